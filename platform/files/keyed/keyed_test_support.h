@@ -1,0 +1,94 @@
+// For the keyed driver's tests: a scratch directory, a small record with its field table,
+// and helpers that declare files over it and list their records.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+
+#include "platform/core/fixed_string.h"
+#include "platform/core/record.h"
+#include "platform/files/file.h"
+#include "platform/files/keyed/keyed_driver.h"
+
+namespace platform::files::keyed_test {
+
+// A directory of its own under /tmp, removed with its content at the end.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/pexkeyed.XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+ private:
+  std::string path_;
+};
+
+// NAME, NUMBER, NOTE: enough for keys over texts and numbers in either direction.
+struct Row {
+  CString<21> NAME;
+  int32_t NUMBER = 0;
+  FixedString<40> NOTE;
+  static const RecordLayout& Layout() {
+    static const RecordLayout layout = MakeLayout<Row>(
+        "ROW", Field<&Row::NAME>("NAME"), Field<&Row::NUMBER>("NUMBER"), Field<&Row::NOTE>("NOTE"));
+    return layout;
+  }
+};
+inline constexpr size_t kName = 1, kNumber = 2, kNote = 3;
+
+inline FileKey Key(std::vector<KeyComponent> components, bool duplicates, bool nocase) {
+  return FileKey{"ROW:KEY", std::move(components), duplicates, nocase, false, false};
+}
+
+// A keyed file at `path` over `record`, laid out as `layout`, with `keys`.
+inline std::unique_ptr<File> KeyedFile(const std::string& path, const RecordLayout& layout,
+                                       void* record, std::vector<FileKey> keys,
+                                       bool create = true) {
+  FileDeclaration d;
+  d.label = "KEYEDFILE";
+  d.name = path;
+  d.layout = &layout;
+  d.record = record;
+  d.keys = std::move(keys);
+  d.create = create;
+  return std::make_unique<File>(std::move(d), MakeKeyedDriver());
+}
+
+// A keyed file of Rows at `path` with `keys`, reading and writing `row`.
+inline std::unique_ptr<File> RowFile(const std::string& path, Row& row, std::vector<FileKey> keys,
+                                     bool create = true) {
+  return KeyedFile(path, Row::Layout(), &row, std::move(keys), create);
+}
+
+// "a3": a row's name and number, how the tests write expected orders.
+inline std::string Tag(const Row& row) { return row.NAME.str() + std::to_string(row.NUMBER); }
+
+// Every record read by NEXT (or PREVIOUS) after the SET already done, as tags.
+inline std::vector<std::string> ReadOn(File& file, Row& row, bool forward = true) {
+  std::vector<std::string> out;
+  while (forward ? file.Next() : file.Previous()) out.push_back(Tag(row));
+  return out;
+}
+
+inline bool AddRow(File& file, Row& row, std::string_view name, int32_t number,
+                   std::string_view note = {}) {
+  file.Clear();
+  row.NAME = name;
+  row.NUMBER = number;
+  row.NOTE = note;
+  return file.Add();
+}
+
+}  // namespace platform::files::keyed_test
