@@ -1,0 +1,198 @@
+#include "platform/files/atomic_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/error_codes.h"
+#include "platform/core/os_error.h"
+#include "platform/core/paths.h"
+
+namespace platform::files {
+namespace {
+
+constexpr size_t kWriteChunk = 64 * 1024;
+constexpr int kTempAttempts = 100;
+
+// The file a path names, through symbolic links; the path itself when it is no link or the
+// link leads nowhere yet.
+std::string ResolveTarget(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+  char buf[PATH_MAX];
+  if (realpath(path.c_str(), buf) == nullptr) return path;
+  return buf;
+}
+
+void CloseQuietly(int fd) {
+  if (fd >= 0) (void)close(fd);
+}
+
+// After a rename the directory entry must reach the disk too. Ignoring errors on purpose: the
+// data is in place and a file system without directory sync still did the rename.
+void SyncDirectory(const std::string& dir) {
+  const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)fsync(fd);
+  CloseQuietly(fd);
+}
+
+}  // namespace
+
+Result<std::string> ReadWholeFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return ErrnoStatus(errno);
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    CloseQuietly(fd);
+    return ErrnoStatus(err);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    CloseQuietly(fd);
+    return ErrnoStatus(EISDIR);
+  }
+  std::string content;
+  if (S_ISREG(st.st_mode)) content.reserve(static_cast<size_t>(st.st_size));
+  char buf[kWriteChunk];
+  for (;;) {
+    const ssize_t n = read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      CloseQuietly(fd);
+      return ErrnoStatus(err);
+    }
+    if (n == 0) break;
+    content.append(buf, static_cast<size_t>(n));
+  }
+  CloseQuietly(fd);
+  return content;
+}
+
+Result<AtomicFile> AtomicFile::Begin(const std::string& path, const AtomicFileOptions& options) {
+  if (path.empty()) return Status::Error(kFileNotFound);
+  const std::string target = ResolveTarget(path);
+  struct stat st;
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return ErrnoStatus(EISDIR);
+
+  mode_t mode = 0666;  // less the umask, as for any new file
+  bool exact_mode = false;
+  if (options.mode) {
+    mode = *options.mode;
+    exact_mode = true;
+  } else if (exists) {
+    mode = st.st_mode & 07777;
+    exact_mode = true;
+  }
+
+  static std::atomic<unsigned> counter{0};
+  std::string hidden = ".";
+  hidden += BaseName(target);
+  hidden += ".tmp";
+  const std::string stem = JoinPath(DirName(target), hidden);
+  for (int attempt = 0; attempt < kTempAttempts; ++attempt) {
+    const std::string temp =
+        stem + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1));
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      // The temporary's directory is the target's: a missing one is a missing path.
+      const int err = errno;
+      return ErrnoStatus(err, err == ENOENT ? kPathNotFound : 0);
+    }
+    AtomicFile file(target, temp, fd);
+    if (exact_mode && fchmod(fd, mode) != 0) return ErrnoStatus(errno);
+    return file;
+  }
+  return ErrnoStatus(EEXIST);
+}
+
+AtomicFile::AtomicFile(std::string target, std::string temp, int fd)
+    : target_(std::move(target)), temp_(std::move(temp)), fd_(fd) {}
+
+AtomicFile::AtomicFile(AtomicFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temp_(std::move(other.temp_)),
+      fd_(other.fd_),
+      pending_(std::move(other.pending_)),
+      error_(std::move(other.error_)),
+      done_(other.done_) {
+  other.fd_ = -1;
+  other.done_ = true;
+}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+void AtomicFile::Discard() {
+  if (done_) return;
+  done_ = true;
+  CloseQuietly(fd_);
+  fd_ = -1;
+  (void)unlink(temp_.c_str());
+}
+
+Status AtomicFile::Write(std::string_view bytes) {
+  if (!error_.ok()) return error_;
+  if (done_) return Status::Error(kFileNotOpen);
+  pending_.append(bytes);
+  if (pending_.size() >= kWriteChunk) return Flush();
+  return Status();
+}
+
+Status AtomicFile::Flush() {
+  if (!error_.ok()) return error_;
+  if (done_) return Status::Error(kFileNotOpen);
+  Status s = WriteOut(pending_);
+  pending_.clear();
+  if (!s.ok()) error_ = s;
+  return s;
+}
+
+Status AtomicFile::WriteOut(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd_, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return ErrnoStatus(errno);
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return Status();
+}
+
+Status AtomicFile::Commit() {
+  Status s = Flush();
+  if (s.ok() && fdatasync(fd_) != 0) s = ErrnoStatus(errno);
+  if (s.ok()) {
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) s = ErrnoStatus(errno);
+  }
+  if (s.ok() && rename(temp_.c_str(), target_.c_str()) != 0) s = ErrnoStatus(errno);
+  if (!s.ok()) {
+    error_ = s;
+    Discard();
+    return s;
+  }
+  done_ = true;
+  SyncDirectory(DirName(target_));
+  return Status();
+}
+
+Status WriteFileAtomically(const std::string& path, std::string_view content,
+                           const AtomicFileOptions& options) {
+  Result<AtomicFile> file = AtomicFile::Begin(path, options);
+  if (!file.ok()) return file.status();
+  Status s = file.value().Write(content);
+  if (!s.ok()) return s;
+  return file.value().Commit();
+}
+
+}  // namespace platform::files
