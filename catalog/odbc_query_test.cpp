@@ -1,0 +1,404 @@
+#include "catalog/odbc_query.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "catalog/globals.h"
+#include "platform/core/error_state.h"
+#include "platform/core/fixed_string.h"
+#include "platform/core/message.h"
+#include "platform/core/queue.h"
+#include "platform/core/record.h"
+#include "platform/files/odbc/odbc_driver.h"
+#include "platform/testing/dialog_script.h"
+#include "platform/testing/odbc_sources.h"
+
+namespace catalog {
+namespace {
+
+using platform::CString;
+using platform::Queue;
+using platform::RecordLayout;
+using platform::testing::DialogScript;
+using platform::testing::OdbcBackend;
+
+// `bytes` bytes of ASCII letters.
+std::string Letters(size_t bytes) {
+  std::string s;
+  for (size_t i = 0; i < bytes; ++i) s += static_cast<char>('a' + i % 26);
+  return s;
+}
+
+struct TwoTexts {
+  CString<50> A;
+  CString<50> B;
+  static const RecordLayout& Layout() {
+    static const RecordLayout layout = platform::MakeLayout<TwoTexts>(
+        "TT", platform::Field<&TwoTexts::A>("A"), platform::Field<&TwoTexts::B>("B"));
+    return layout;
+  }
+};
+
+struct OneText {
+  CString<50> A;
+  static const RecordLayout& Layout() {
+    static const RecordLayout layout =
+        platform::MakeLayout<OneText>("OT", platform::Field<&OneText::A>("A"));
+    return layout;
+  }
+};
+
+struct FourFields {
+  int32_t N = 0;
+  CString<50> LABEL;
+  CString<50> C;
+  int32_t D = 0;
+  static const RecordLayout& Layout() {
+    static const RecordLayout layout = platform::MakeLayout<FourFields>(
+        "FF", platform::Field<&FourFields::N>("N"), platform::Field<&FourFields::LABEL>("LABEL"),
+        platform::Field<&FourFields::C>("C"), platform::Field<&FourFields::D>("D"));
+    return layout;
+  }
+};
+
+class OdbcQueryTest : public platform::testing::OdbcSourceTest {
+ protected:
+  void SetUp() override {
+    OdbcSourceTest::SetUp();
+    if (HasFatalFailure()) return;
+    Glo.ConnectString = ConnectString();
+    QueryObject = std::make_shared<ODBCQueryClass>();
+    QueryObject->Init(ODBCFILE);
+  }
+  void TearDown() override {
+    ODBCQueryClass::Dispose(QueryObject);
+    ODBCFILE.Close();
+  }
+
+  ODBCQueryClass& q() { return *QueryObject; }
+
+  // Table `rows15`: n = 1..15 with label "row n".
+  void MakeRows() {
+    ASSERT_TRUE(RunSql(
+        {"DROP TABLE IF EXISTS rows15", "CREATE TABLE rows15 (n INTEGER, label VARCHAR(20))"}));
+    for (int i = 1; i <= 15; ++i) {
+      const std::string sql =
+          "INSERT INTO rows15 VALUES (" + std::to_string(i) + ", 'row " + std::to_string(i) + "')";
+      ASSERT_TRUE(RunSql({sql}));
+    }
+  }
+
+  DialogScript dialogs_;
+};
+
+struct ValueCase {
+  std::string_view name;
+  std::string value;
+  int32_t buffer_after;  // ColumnDataBufferLength() of a new object after the read
+};
+
+std::vector<ValueCase> ValueCases() {
+  return {
+      {"511 bytes fit", Letters(511), 512},
+      {"512 bytes grow the buffer", Letters(512), 612},
+      {"3000 bytes", Letters(3000), 3100},
+      {"cut inside a 2-byte character", Letters(510) + "\xC3\xA9", 612},
+      {"cut inside a 3-byte character", Letters(509) + "\xE2\x82\xAC" + "x", 613},
+      {"multibyte throughout",
+       [] {
+         std::string s;
+         while (s.size() < 2999) s += "\xE2\x82\xAC";  // 3000 bytes, 1000 characters
+         return s;
+       }(),
+       3100},
+  };
+}
+
+TEST_P(OdbcQueryTest, ValuesOfEveryLengthComeBackWhole) {
+  const std::vector<ValueCase> cases = ValueCases();
+  ASSERT_TRUE(
+      RunSql({"DROP TABLE IF EXISTS vals", "CREATE TABLE vals (id INTEGER, v VARCHAR(6000))"}));
+  for (size_t i = 0; i < cases.size(); ++i) {
+    ASSERT_TRUE(
+        RunSql({"INSERT INTO vals VALUES (" + std::to_string(i) + ", '" + cases[i].value + "')"}));
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const ValueCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    ODBCQueryClass fresh;
+    fresh.Init(ODBCFILE);
+    ASSERT_FALSE(fresh.Execute("SELECT v FROM vals WHERE id = " + std::to_string(i)));
+    ASSERT_FALSE(fresh.Next());
+    EXPECT_EQ(fresh.ColumnData(1), c.value);
+    EXPECT_EQ(fresh.ColumnDataBufferLength(), c.buffer_after);
+    EXPECT_EQ(std::string(fresh.ColumnDataBuffer()), c.value);
+  }
+}
+
+TEST_P(OdbcQueryTest, BufferGrowsForEachLongerValueAndNeverShrinks) {
+  ASSERT_TRUE(RunSql({"DROP TABLE IF EXISTS seq", "CREATE TABLE seq (id INTEGER, v VARCHAR(6000))",
+                      "INSERT INTO seq VALUES (1, '" + Letters(511) + "')",
+                      "INSERT INTO seq VALUES (2, '" + Letters(700) + "')",
+                      "INSERT INTO seq VALUES (3, '" + Letters(5000) + "')",
+                      "INSERT INTO seq VALUES (4, 'short')", "INSERT INTO seq VALUES (5, NULL)"}));
+  struct Step {
+    std::string value;
+    int32_t buffer;
+  };
+  const Step kSteps[] = {
+      {Letters(511), 512}, {Letters(700), 800}, {Letters(5000), 5100}, {"short", 5100}, {"", 5100}};
+  ASSERT_FALSE(q().Execute("SELECT v FROM seq ORDER BY id"));
+  for (const Step& step : kSteps) {
+    SCOPED_TRACE(step.value.size());
+    ASSERT_FALSE(q().Next());
+    EXPECT_EQ(q().ColumnData(1), step.value);
+    EXPECT_EQ(q().ColumnDataBufferLength(), step.buffer);
+  }
+  EXPECT_TRUE(q().Next());
+}
+
+TEST_P(OdbcQueryTest, NullReadsAsEmpty) {
+  ASSERT_FALSE(q().Execute("SELECT NULL, 'x'"));
+  ASSERT_FALSE(q().Next());
+  EXPECT_EQ(q().ColumnData(2), "x");
+  EXPECT_EQ(q().ColumnData(1), "");
+  EXPECT_EQ(q().ColumnValue(1), "");
+}
+
+TEST_P(OdbcQueryTest, ColumnPastTheLastShowsTheStopTextAndLeavesTheEmptyText) {
+  ASSERT_FALSE(q().Execute("SELECT 'one', 'two'"));
+  ASSERT_FALSE(q().Next());
+  EXPECT_EQ(q().ColumnData(2), "two");
+  dialogs_.ExpectStop("Error: Attempt to get column 3 when only 2 columns were returned.");
+  EXPECT_EQ(q().ColumnData(3), "");
+  EXPECT_STREQ(q().ColumnDataBuffer(), "");
+  ASSERT_EQ(dialogs_.seen().size(), 1u);
+  EXPECT_EQ(dialogs_.seen()[0].text,
+            "Error: Attempt to get column 3 when only 2 columns were returned.");
+}
+
+TEST_P(OdbcQueryTest, ColumnCountAndNamesDescribeTheResult) {
+  MakeRows();
+  ASSERT_FALSE(q().Execute("SELECT n, label FROM rows15"));
+  EXPECT_EQ(q().ColumnCount(), 2);
+  EXPECT_EQ(q().ColumnName(1), "n");
+  EXPECT_EQ(q().ColumnName(2), "label");
+  EXPECT_EQ(q().ColumnName(3), "");
+  EXPECT_EQ(q().ColumnName(0), "");
+}
+
+TEST_P(OdbcQueryTest, FillQueueStopsAtTheMaximumCountingTheHeader) {
+  MakeRows();
+  struct Case {
+    int32_t maximum;
+    bool unlimited;
+    size_t records;
+  };
+  constexpr Case kCases[] = {
+      {1, false, 1}, {10, false, 10}, {0, true, 16}, {5, true, 16}, {0, false, 1}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.maximum << (c.unlimited ? " unlimited" : ""));
+    Queue<TwoTexts> queue;
+    queue.buffer.A = "stale";
+    ASSERT_FALSE(q().Execute("SELECT n, label FROM rows15 ORDER BY n"));
+    q().FillQueue(queue, c.maximum, c.unlimited);
+    ASSERT_EQ(queue.Records(), c.records);
+    EXPECT_EQ(queue.entry(1).A, "n");
+    EXPECT_EQ(queue.entry(1).B, "label");
+    EXPECT_EQ(queue.buffer.A, "n");  // the header row is left in the buffer
+    EXPECT_EQ(queue.Pointer(), 1u);
+    for (size_t row = 2; row <= queue.Records(); ++row) {
+      EXPECT_EQ(queue.entry(row).A.str(), std::to_string(row - 1));
+      EXPECT_EQ(queue.entry(row).B.str(), "row " + std::to_string(row - 1));
+    }
+  }
+}
+
+TEST_P(OdbcQueryTest, FillQueueWithFewerFieldsThanColumnsFillsOnlyTheQueuesFields) {
+  MakeRows();
+  Queue<OneText> queue;
+  ASSERT_FALSE(q().Execute("SELECT label, n FROM rows15 ORDER BY n"));
+  q().FillQueue(queue, 3, false);
+  ASSERT_EQ(queue.Records(), 3u);
+  EXPECT_EQ(queue.entry(1).A, "label");
+  EXPECT_EQ(queue.entry(2).A, "row 1");
+  EXPECT_EQ(queue.entry(3).A, "row 2");
+}
+
+TEST_P(OdbcQueryTest, FillQueueWithMoreFieldsThanColumnsLeavesTheRestBlank) {
+  MakeRows();
+  Queue<FourFields> queue;
+  queue.buffer.C = "stale";
+  queue.buffer.D = 9;
+  ASSERT_FALSE(q().Execute("SELECT n, label FROM rows15 ORDER BY n"));
+  q().FillQueue(queue, 0, true);
+  ASSERT_EQ(queue.Records(), 16u);
+  EXPECT_EQ(queue.entry(1).N, 0);  // the name "n" has no numeric value
+  EXPECT_EQ(queue.entry(1).LABEL, "label");
+  for (size_t row = 1; row <= queue.Records(); ++row) {
+    SCOPED_TRACE(row);
+    if (row > 1) {
+      EXPECT_EQ(queue.entry(row).N, static_cast<int32_t>(row - 1));
+    }
+    EXPECT_EQ(queue.entry(row).C, "");
+    EXPECT_EQ(queue.entry(row).D, 0);
+  }
+}
+
+TEST_P(OdbcQueryTest, FailingStatementShowsTheMessageWithTheOwnerInFullAndKeepsTheErrors) {
+  ASSERT_FALSE(q().Execute("SELECT 1"));
+  EXPECT_NE(q().STATEMENTHANDLE, 0);
+  dialogs_.ExpectMessage("Error:File System Error|Backend error:", platform::kButtonOk);
+  const std::string sql = "SELECT * FROM no_such_table";
+  EXPECT_TRUE(q().Execute(sql));
+
+  ASSERT_EQ(dialogs_.seen().size(), 1u);
+  const platform::MessageRequest shown = dialogs_.seen()[0];
+  const std::string owner = ConnectString();
+  EXPECT_EQ(shown.text, "Error:File System Error|Backend error:" + platform::FileError() +
+                            "|Owner:" + owner + "|Query:" + sql);
+  if (backend() == OdbcBackend::kPostgres) {
+    EXPECT_NE(shown.text.find("|Owner:DSN=pex_pg;UID=" + sources().pg_user() +
+                              ";PWD=" + sources().pg_password() + "|Query:"),
+              std::string::npos);
+  }
+  EXPECT_EQ(shown.caption, "");
+  EXPECT_EQ(shown.icon, "");
+  EXPECT_NE(platform::FileError().find("no_such_table"), std::string::npos);
+
+  EXPECT_EQ(q().LASTERRORCODE, 90);
+  EXPECT_EQ(q().LASTERROR, "File System Error");
+  EXPECT_EQ(q().LASTFILEERROR.view(), platform::CutUtf8(platform::FileError(), 99));
+  EXPECT_EQ(q().LASTFILEERRORCODE.str(), platform::FileErrorCode());
+  EXPECT_FALSE(q().LASTFILEERRORCODE.empty());
+  EXPECT_EQ(q().STATEMENTHANDLE, 0);
+  EXPECT_EQ(q().ColumnCount(), 0);
+  EXPECT_EQ(q().ColumnName(1), "");
+}
+
+TEST_P(OdbcQueryTest, SuccessClearsTheErrorFields) {
+  dialogs_.ExpectMessage("Error:", platform::kButtonOk);
+  EXPECT_TRUE(q().Execute("SELECT * FROM no_such_table"));
+  EXPECT_FALSE(q().Execute("SELECT 1"));
+  EXPECT_EQ(q().LASTERRORCODE, 0);
+  EXPECT_EQ(q().LASTERROR, "");
+  EXPECT_EQ(q().LASTFILEERROR, "");
+  EXPECT_EQ(q().LASTFILEERRORCODE, "");
+}
+
+TEST_P(OdbcQueryTest, UpdateThatTouchesNoRowIsSuccess) {
+  MakeRows();
+  EXPECT_FALSE(q().Execute("UPDATE rows15 SET label = 'x' WHERE n = -1"));
+  EXPECT_EQ(q().LASTERRORCODE, 0);
+  EXPECT_EQ(q().ColumnCount(), 0);
+  EXPECT_TRUE(dialogs_.seen().empty());
+}
+
+TEST_P(OdbcQueryTest, FailedConnectShowsTheConnectError) {
+  Glo.ConnectString = "DSN=no_such_source";
+  dialogs_.ExpectMessage("Error:File System Error|Backend error:", platform::kButtonOk);
+  EXPECT_TRUE(q().Execute("SELECT 1"));
+  ASSERT_EQ(dialogs_.seen().size(), 1u);
+  const std::string text = dialogs_.seen()[0].text;
+  EXPECT_NE(text.find("Data source name not found"), std::string::npos) << text;
+  EXPECT_NE(text.find("|Owner:DSN=no_such_source|Query:SELECT 1"), std::string::npos) << text;
+  EXPECT_EQ(q().LASTERRORCODE, 90);
+  EXPECT_EQ(q().STATEMENTHANDLE, 0);
+}
+
+TEST_P(OdbcQueryTest, ColumnValueReadsTheFilesRecordWhenItHasFields) {
+  ASSERT_TRUE(RunSql({"DROP TABLE IF EXISTS qrec", "CREATE TABLE qrec (a INTEGER, b VARCHAR(20))",
+                      "INSERT INTO qrec VALUES (7, 'seven')"}));
+  struct Rec {
+    int32_t A = 0;
+    CString<21> B;
+    static const RecordLayout& Layout() {
+      static const RecordLayout layout = platform::MakeLayout<Rec>(
+          "QR", platform::Field<&Rec::A>("A"), platform::Field<&Rec::B>("B"));
+      return layout;
+    }
+  } rec;
+  platform::files::FileDeclaration decl;
+  decl.label = "QRECFILE";
+  decl.name = "qrec";
+  decl.owner = ConnectString();
+  decl.layout = &Rec::Layout();
+  decl.record = &rec;
+  platform::files::File file(std::move(decl), platform::files::MakeOdbcDriver());
+  ODBCQueryClass query;
+  query.Init(file);
+  EXPECT_EQ(query.RECORD, &rec);
+  ASSERT_FALSE(query.Execute("SELECT a, b, 'extra' FROM qrec"));
+  ASSERT_FALSE(query.Next());
+  EXPECT_EQ(query.ColumnValue(1), "7");
+  EXPECT_EQ(query.ColumnValue(2), "seven");
+  dialogs_.ExpectMessage(
+      "Attempt to get value for column 3, but file structure doesn't have that many fields.",
+      platform::kButtonOk);
+  EXPECT_EQ(query.ColumnValue(3), "");
+  EXPECT_TRUE(query.Next());
+}
+
+TEST_P(OdbcQueryTest, ACallerKeepsTheObjectItUsesWhenTheGlobalIsReplaced) {
+  std::shared_ptr<ODBCQueryClass> held = QueryObject;
+  ASSERT_FALSE(held->Execute("SELECT 'kept'"));
+  QueryObject = std::make_shared<ODBCQueryClass>();  // a new connection choice
+  QueryObject->Init(ODBCFILE);
+  ASSERT_FALSE(held->Next());
+  EXPECT_EQ(held->ColumnData(1), "kept");
+  EXPECT_EQ(QueryObject->ColumnDataBufferLength(), 512);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, OdbcQueryTest,
+                         ::testing::ValuesIn(platform::testing::kOdbcBackends),
+                         platform::testing::OdbcBackendParamName);
+
+// The login of the PostgreSQL test source is only in the connect string.
+class OdbcQueryLoginTest : public OdbcQueryTest {};
+
+TEST_P(OdbcQueryLoginTest, ConnectStringWithBlanksConnectsAsTheUser) {
+  Glo.ConnectString = "DSN=pex_pg; UID=" + sources().pg_user() + "; PWD=" + sources().pg_password();
+  ASSERT_FALSE(q().Execute("SELECT CAST(current_user AS VARCHAR(100))"));
+  ASSERT_FALSE(q().Next());
+  EXPECT_EQ(q().ColumnData(1), sources().pg_user());
+}
+
+TEST_P(OdbcQueryLoginTest, WrongPasswordFails) {
+  Glo.ConnectString = "DSN=pex_pg; UID=" + sources().pg_user() + "; PWD=not-the-password";
+  dialogs_.ExpectMessage("Error:File System Error|Backend error:", platform::kButtonOk);
+  EXPECT_TRUE(q().Execute("SELECT 1"));
+  EXPECT_EQ(q().LASTERRORCODE, 90);
+  EXPECT_NE(q().LASTFILEERROR.str().find("password"), std::string::npos) << q().LASTFILEERROR.str();
+  ASSERT_EQ(dialogs_.seen().size(), 1u);
+  EXPECT_NE(dialogs_.seen()[0].text.find("PWD=not-the-password|Query:SELECT 1"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, OdbcQueryLoginTest, ::testing::Values(OdbcBackend::kPostgres),
+                         platform::testing::OdbcBackendParamName);
+
+TEST(OdbcQuery, NewObjectHasClearedFieldsAndA512ByteBuffer) {
+  ODBCQueryClass q;
+  EXPECT_EQ(q.FILE, nullptr);
+  EXPECT_EQ(q.RECORD, nullptr);
+  EXPECT_EQ(q.LASTERRORCODE, 0);
+  EXPECT_EQ(q.LASTERROR, "");
+  EXPECT_EQ(q.STATEMENTHANDLE, 0);
+  EXPECT_EQ(q.ColumnDataBufferLength(), 512);
+  EXPECT_STREQ(q.ColumnDataBuffer(), "");
+  EXPECT_EQ(q.ColumnCount(), 0);  // no statement yet: no garbage count
+}
+
+TEST(OdbcQuery, DisposeOfANullReferenceDoesNothing) {
+  std::shared_ptr<ODBCQueryClass> none;
+  ODBCQueryClass::Dispose(none);
+  EXPECT_EQ(none, nullptr);
+  std::shared_ptr<ODBCQueryClass> one = std::make_shared<ODBCQueryClass>();
+  std::weak_ptr<ODBCQueryClass> watch = one;
+  ODBCQueryClass::Dispose(one);
+  EXPECT_EQ(one, nullptr);
+  EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
+}  // namespace catalog
