@@ -26,6 +26,7 @@
 #include "platform/ui/codes.h"
 #include "platform/ui/prop.h"
 #include "platform/ui/statements.h"
+#include "platform/ui/system_menu.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "restyle/property_table.h"
@@ -95,10 +96,11 @@ std::string Look(std::string_view look, std::string_view size = "",
 class MenuTreeTest : public ProgramTest {
  protected:
   // The restyle files hold the frame's look and nothing else.
-  void StoreLook(std::string_view look) {
+  void StoreLook(std::string_view look, const std::function<void(RestyleFileBuilder&)>& more = {}) {
     ForgetRestyleFiles();
     restyle::testing::WriteRestyleFiles([&](RestyleFileBuilder& b) {
       b.Value(b.Set("Main", kFrameGroup), restyle::kCustomMenuLook, look);
+      if (more) more(b);
     });
   }
 
@@ -752,6 +754,371 @@ TEST_F(MenuTreeTest, RestyleAllWithATreeOpenLeavesExactlyOneTreeWhoseNumberIsSto
   EXPECT_NE(stored, first);
   EXPECT_EQ(own, stored);
   EXPECT_EQ(windows_after_stop, 0u);
+}
+
+// The internal look's tree window, as the user works it.
+constexpr FieldId kMinimizeText = 1;
+constexpr FieldId kApplicationMenu = 2;
+constexpr FieldId kDockFloat = 4;
+constexpr FieldId kDockRight = 5;
+constexpr FieldId kMinimize = 6;
+constexpr FieldId kRestore = 7;
+constexpr FieldId kLastStarted = 9;
+constexpr FieldId kCaption = 10;
+constexpr FieldId kTreeList = 11;
+constexpr FieldId kGrip = 12;
+// The look with the last started items shown.
+const std::string kWithLastStarted = Look("2", "", {}, "0");
+
+class TreeWindowTest : public MenuTreeTest {
+ protected:
+  WindowHandle Tree(ScriptedUser& user) { return user.Window(kInternalTree); }
+
+  // What the tree window's model says of `field` (0: the window), read on the frame's thread.
+  std::string TreeProp(ScriptedUser& user, FieldId field, Prop p) {
+    std::string value;
+    OnFrame(user, [&](ZOVRestyleClass& r) {
+      ASSERT_NE(r.MENUTREEWINDOW, nullptr);
+      value = r.MENUTREEWINDOW->Get(field, p);
+    });
+    return value;
+  }
+
+  // The row of menu entry `field` in the tree list, from 1; its menu opened first by the
+  // tree button, as the user opens it.
+  int32_t RowOpened(ScriptedUser& user, FieldId field) {
+    const std::vector<Row> rows = TreeRows(user);
+    const auto it = std::ranges::find(rows, field, &Row::field);
+    EXPECT_NE(it, rows.end()) << field;
+    if (it == rows.end()) return 0;
+    const auto menu = std::find_if(std::make_reverse_iterator(it), rows.rend(),
+                                   [](const Row& r) { return r.level < 0; });
+    if (menu != rows.rend() && it->level > 1) {
+      user.PressTreeButton(Tree(user), kTreeList, static_cast<int32_t>(rows.rend() - menu));
+    }
+    return static_cast<int32_t>(it - rows.begin()) + 1;
+  }
+
+  void Choose(ScriptedUser& user, FieldId field) {
+    const int32_t row = RowOpened(user, field);
+    user.SelectRow(Tree(user), kTreeList, row);
+  }
+
+  // The texts the last started combo lists.
+  std::vector<std::string> LastStarted(ScriptedUser& user) {
+    std::vector<std::string> texts;
+    if (auto rows = user.Rows(Tree(user), kLastStarted)) {
+      for (const auto& row : rows->rows) texts.push_back(row.empty() ? "" : row[0]);
+    }
+    return texts;
+  }
+
+  static void DoubleClick(WindowHandle window, FieldId field) {
+    platform::ui::Input in;
+    in.kind = platform::ui::Input::Kind::kMouseDown;
+    in.field = field;
+    in.key = platform::ui::kMouseLeft2;
+    platform::ui::PostInput(window, in);
+  }
+};
+
+TEST_F(TreeWindowTest, AStoredWidthBelowTheLeastOpensTheTreeAtTheLeast) {
+  StoreLook("2", [](RestyleFileBuilder& b) {
+    restyle::ControlPropertyGroup position;
+    position.ENABLED = 1;
+    position.VALUE = "10   20   60   150  ";
+    b.store().SaveGroup(position, -3, "~TreeMenu Position");
+  });
+  std::string width;
+  std::string x;
+  RunProgram([&](ScriptedUser& user) {
+    width = TreeProp(user, 0, Prop::Width);
+    x = TreeProp(user, 0, Prop::Xpos);
+  });
+  EXPECT_EQ(width, "90");
+  EXPECT_EQ(x, "10");
+}
+
+TEST_F(TreeWindowTest, MinimizeAndRestoreAlternateEachDisabledInTurn) {
+  StoreLook("2");
+  struct Seen {
+    bool minimize_enabled;
+    bool restore_enabled;
+    bool text_shown;
+    bool tree_shown;
+    std::string width;
+  };
+  std::vector<Seen> seen;
+  RunProgram([&](ScriptedUser& user) {
+    const WindowHandle tree = Tree(user);
+    const auto look = [&] {
+      seen.push_back({user.Control(tree, kMinimize).enabled, user.Control(tree, kRestore).enabled,
+                      user.Control(tree, kMinimizeText).visible,
+                      user.Control(tree, kTreeList).visible, TreeProp(user, 0, Prop::Width)});
+    };
+    look();
+    user.Click(tree, kMinimize);
+    look();
+    user.Click(tree, kRestore);
+    look();
+    user.Click(tree, kMinimize);
+    look();
+  });
+  ASSERT_EQ(seen.size(), 4u);
+  for (size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    const bool minimized = i % 2 == 1;
+    EXPECT_EQ(seen[i].minimize_enabled, !minimized);
+    EXPECT_EQ(seen[i].restore_enabled, minimized);
+    EXPECT_EQ(seen[i].text_shown, minimized);
+    EXPECT_EQ(seen[i].tree_shown, !minimized);
+    EXPECT_EQ(seen[i].width, minimized ? "12" : "101");
+  }
+}
+
+TEST_F(TreeWindowTest, ADisabledItemIsRefusedAndItsTipSaysSo) {
+  StoreLook(kWithLastStarted);
+  std::vector<std::string> last_started;
+  std::string selected_after;
+  int32_t copy_row = 0;
+  std::vector<platform::ui::StdAction> actions;
+  std::string disabled_tip;
+  std::string enabled_tip;
+  std::string hovered_selected;
+  RunProgram([&](ScriptedUser& user) {
+    const WindowHandle tree = Tree(user);
+    Choose(user, -16);  // Copy
+    copy_row = RowOpened(user, -16);
+    Choose(user, -3);  // No connection selected, disabled
+    last_started = LastStarted(user);
+    selected_after = TreeProp(user, kTreeList, Prop::Selected);
+    actions = display.std_actions(Frame(user));
+    user.MoveMouse(tree, 20, 40, kTreeList, RowOpened(user, -3));
+    user.FireTimer(tree);
+    disabled_tip = TreeProp(user, kTreeList, Prop::Tip);
+    const int32_t choose_row = RowOpened(user, -2);
+    user.MoveMouse(tree, 20, 30, kTreeList, choose_row);
+    user.FireTimer(tree);
+    enabled_tip = TreeProp(user, kTreeList, Prop::Tip);
+    hovered_selected = TreeProp(user, kTreeList, Prop::Selected) == std::to_string(choose_row)
+                           ? "hovered row"
+                           : "other";
+  });
+  EXPECT_EQ(last_started, (std::vector<std::string>{"Copy"}));
+  EXPECT_EQ(selected_after, std::to_string(copy_row));
+  EXPECT_EQ(actions, (std::vector<platform::ui::StdAction>{platform::ui::StdAction::kCopy}));
+  EXPECT_EQ(disabled_tip, "No connection selected is DISABLED");
+  EXPECT_EQ(enabled_tip, "Choose ODBC connection  F2");
+  EXPECT_EQ(hovered_selected, "hovered row");
+}
+
+TEST_F(TreeWindowTest, CloseClosesTheFrameAndAnotherStandardActionRunsWithoutAControlLeft) {
+  StoreLook("2");
+  std::vector<platform::ui::StdAction> actions;
+  size_t fields_before = 0;
+  size_t fields_after = 0;
+  bool frame_open_after_exit = true;
+  RunProgram([&](ScriptedUser& user) {
+    OnFrame(user, [&](ZOVRestyleClass& r) { fields_before = r.MENUTREEWINDOW->Fields().size(); });
+    Choose(user, -19);  // Tile
+    user.WaitUntilIdle();
+    actions = display.std_actions(Frame(user));
+    OnFrame(user, [&](ZOVRestyleClass& r) { fields_after = r.MENUTREEWINDOW->Fields().size(); });
+    const WindowHandle frame = Frame(user);
+    Choose(user, -6);  // Exit program
+    user.WaitUntilIdle();
+    frame_open_after_exit = display.FindWindow(frame).has_value();
+  });
+  EXPECT_EQ(actions, (std::vector<platform::ui::StdAction>{platform::ui::StdAction::kTile}));
+  EXPECT_EQ(fields_after, fields_before);
+  EXPECT_FALSE(frame_open_after_exit);
+}
+
+TEST_F(TreeWindowTest, AnItemChosenTwiceIsListedOnceAtTheTopOfTheLastStarted) {
+  StoreLook(kWithLastStarted);
+  std::vector<std::vector<std::string>> lists;
+  std::string shown;
+  RunProgram([&](ScriptedUser& user) {
+    for (FieldId f : {-16, -17, -16}) {  // Copy, Paste, Copy
+      Choose(user, f);
+      lists.push_back(LastStarted(user));
+    }
+    shown = TreeProp(user, kLastStarted, Prop::Selected);
+  });
+  EXPECT_EQ(lists, (std::vector<std::vector<std::string>>{
+                       {"Copy"}, {"Paste", "Copy"}, {"Copy", "Paste"}}));
+  EXPECT_EQ(shown, "1");
+}
+
+TEST_F(TreeWindowTest, ChoosingFromTheLastStartedChoosesTheItemInTheTree) {
+  StoreLook(kWithLastStarted);
+  std::vector<platform::ui::StdAction> actions;
+  std::vector<std::string> last_started;
+  RunProgram([&](ScriptedUser& user) {
+    Choose(user, -16);  // Copy
+    Choose(user, -17);  // Paste
+    user.SelectRow(Tree(user), kLastStarted, 2);
+    actions = display.std_actions(Frame(user));
+    last_started = LastStarted(user);
+  });
+  using platform::ui::StdAction;
+  EXPECT_EQ(actions,
+            (std::vector<StdAction>{StdAction::kCopy, StdAction::kPaste, StdAction::kCopy}));
+  EXPECT_EQ(last_started, (std::vector<std::string>{"Copy", "Paste"}));
+}
+
+TEST_F(TreeWindowTest, HidingTheLastStartedLeavesNoComboAndTheTreeAtTheTop) {
+  struct Case {
+    std::string look;
+    bool combo;
+    std::string top;
+  };
+  const Case kCases[] = {{"2", false, "13"}, {kWithLastStarted, true, "23"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.look);
+    StoreLook(c.look);
+    bool combo = !c.combo;
+    std::string tree_top;
+    std::string grip_top;
+    RunProgram([&](ScriptedUser& user) {
+      combo = user.Control(Tree(user), kLastStarted).field == kLastStarted;
+      tree_top = TreeProp(user, kTreeList, Prop::Ypos);
+      grip_top = TreeProp(user, kGrip, Prop::Ypos);
+    });
+    EXPECT_EQ(combo, c.combo);
+    EXPECT_EQ(tree_top, c.top);
+    EXPECT_EQ(grip_top, c.top);
+  }
+}
+
+TEST_F(TreeWindowTest, ADoubleClickOnTheCaptionAsksTheApplicationToCloseUnlessStylingIsOff) {
+  for (const bool styling : {true, false}) {
+    SCOPED_TRACE(styling);
+    StoreLook("2");
+    bool frame_open = !styling;
+    RunProgram([&](ScriptedUser& user) {
+      const WindowHandle frame = Frame(user);
+      if (!styling) {
+        // The frame has read its options again, and styling is off, before its next pass.
+        OnFrame(user, [](ZOVRestyleClass& r) {
+          StoreWhileRunning(restyle::kDisableStyling, "1");
+          r.LoadWindowOptions();
+        });
+      }
+      DoubleClick(Tree(user), kCaption);
+      user.WaitUntilIdle();
+      frame_open = display.FindWindow(frame).has_value();
+    });
+    EXPECT_EQ(frame_open, !styling);
+  }
+}
+
+TEST_F(TreeWindowTest, TheCaptionMovesAFloatingTreeAndADockedTreesFrameUnlessItIsMaximized) {
+  enum class Moves { kTree, kFrame, kNothing };
+  struct Case {
+    std::string_view name;
+    bool floating;
+    bool maximized;
+    Moves moves;
+  };
+  const Case kCases[] = {
+      {"docked", false, false, Moves::kFrame},
+      {"docked, frame maximized", false, true, Moves::kNothing},
+      {"floating", true, false, Moves::kTree},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    StoreLook("2");
+    WindowHandle moving = 99;
+    WindowHandle frame = 0;
+    WindowHandle tree = 0;
+    int32_t frame_x_before = 0;
+    int32_t frame_x_after = 0;
+    RunProgram([&](ScriptedUser& user) {
+      frame = Frame(user);
+      tree = Tree(user);
+      if (c.floating) user.Click(tree, kDockFloat);
+      if (c.maximized) {
+        platform::ui::Input in;
+        in.kind = platform::ui::Input::Kind::kMaximized;
+        platform::ui::PostInput(frame, in);
+        user.WaitUntilIdle();
+      }
+      frame_x_before = display.FindWindow(frame)->view.at.x;
+      user.MoveCursor(200, 200);
+      user.MouseDown(tree, kCaption);
+      moving = display.moving();
+      user.Drag(260, 220);
+      user.ReleaseButton();
+      user.MouseUp(tree, kCaption);
+      frame_x_after = display.FindWindow(frame)->view.at.x;
+    });
+    EXPECT_EQ(moving, c.moves == Moves::kTree ? tree : c.moves == Moves::kFrame ? frame : 0);
+    EXPECT_EQ(frame_x_after != frame_x_before, c.moves == Moves::kFrame);
+  }
+}
+
+TEST_F(TreeWindowTest, AnItemChosenRunsTheFramesCommand) {
+  StoreLook("2");
+  platform::ui::ThreadId connection_thread = 0;
+  platform::ui::ThreadId tree_thread = 0;
+  RunProgram([&](ScriptedUser& user) {
+    tree_thread = TreeThread(user);
+    Choose(user, -2);  // Choose ODBC connection
+    const WindowHandle connection = user.Window("Choose an ODB Cconnection");
+    if (auto w = display.FindWindow(connection)) connection_thread = w->view.thread;
+  });
+  EXPECT_NE(connection_thread, 0);
+  EXPECT_NE(connection_thread, 1);
+  EXPECT_NE(connection_thread, tree_thread);
+}
+
+TEST_F(TreeWindowTest, DockSidePositionAndWidthComeBackAtTheNextStart) {
+  StoreLook("2");
+  struct Place {
+    std::string docked, x, y, width;
+    bool operator==(const Place&) const = default;
+  };
+  const auto place = [this](ScriptedUser& user) {
+    return Place{TreeProp(user, 0, Prop::Docked), TreeProp(user, 0, Prop::Xpos),
+                 TreeProp(user, 0, Prop::Ypos), TreeProp(user, 0, Prop::Width)};
+  };
+  Place left;
+  Place first;
+  Place second;
+  RunProgram([&](ScriptedUser& user) {
+    const WindowHandle tree = Tree(user);
+    user.Click(tree, kDockFloat);
+    // Moved by its caption.
+    user.MoveCursor(100, 100);
+    user.MouseDown(tree, kCaption);
+    user.Drag(160, 140);
+    user.ReleaseButton();
+    user.MouseUp(tree, kCaption);
+    // Made wider by its grip.
+    user.MoveMouse(tree, 200, 50);
+    user.MouseDown(tree, kGrip);
+    user.MoveMouse(tree, 230, 50, 0, 0, 1);
+    user.FireTimer(tree);
+    user.MouseUp(tree, kGrip);
+    user.Click(tree, kDockRight);
+    first = place(user);
+  });
+  RunProgram([&](ScriptedUser& user) { second = place(user); });
+  EXPECT_EQ(first.docked, "4");
+  EXPECT_NE(first.width, "101");
+  EXPECT_NE(first.x, "0");
+  EXPECT_EQ(second, first);
+}
+
+TEST_F(TreeWindowTest, TheApplicationMenuButtonOpensTheFramesSystemMenu) {
+  StoreLook("2");
+  bool opened = false;
+  RunProgram([&](ScriptedUser& user) {
+    user.Click(Tree(user), kApplicationMenu);
+    opened = user.ChooseSystemMenu(platform::ui::SystemMenuEntry::kMinimize);
+  });
+  EXPECT_TRUE(opened);
 }
 
 }  // namespace

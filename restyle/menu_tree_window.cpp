@@ -268,6 +268,8 @@ void MenuTreeWindow::Minimize() {
   for (FieldId field : window_.Fields()) {
     if (field > 0) window_.SetHidden(field, field, true);
   }
+  // MinWidth holds for the program too: the strip is narrower.
+  window_.Set(0, Prop::MinWidth, std::to_string(kMinimizedWidth));
   window_.Set(0, Prop::Width, std::to_string(kMinimizedWidth));
   window_.SetHidden(fields_.minimize_text, fields_.minimize_text, false);
   window_.SetPosition(fields_.restore, 0, 1, 12, 10);
@@ -279,6 +281,7 @@ void MenuTreeWindow::Minimize() {
 void MenuTreeWindow::Restore() {
   if (minimize_count_ > 0) --minimize_count_;
   if (minimize_count_ != 0 || !minimized()) return;
+  window_.Set(0, Prop::MinWidth, std::to_string(kMinWidth));
   window_.Set(0, Prop::Width, std::to_string(full_width_));
   LayOut();
   for (FieldId field : window_.Fields()) {
@@ -291,12 +294,10 @@ void MenuTreeWindow::Restore() {
 }
 
 void MenuTreeWindow::Choose(const MenuStructureRecord& row) {
-  if (row.STDPROPERTY == kCloseAction) {
-    ui::Post(ui::kEventCloseWindow, 0, restyle_.PROCEDURETHREAD);
-  } else if (row.STDPROPERTY != 0 && restyle_.PROCEDUREWINDOW != nullptr) {
-    ui::PostStdAction(restyle_.PROCEDUREWINDOW->handle(),
-                      static_cast<ui::StdAction>(row.STDPROPERTY));
-  }
+  if (row.STDPROPERTY == kCloseAction) ui::Post(ui::kEventCloseWindow, 0, restyle_.PROCEDURETHREAD);
+  // The item's Accepted reaches the frame as a choice in its menu bar does: the frame's
+  // runtime performs the item's standard action once, as the default of that Accepted, so
+  // the tree runs no action of its own and leaves no control behind.
   ui::Post(ui::kEventAccepted, row.CONTROLEQUATE, restyle_.PROCEDURETHREAD);
 }
 

@@ -121,9 +121,9 @@ class MenuTreeWindow {
   // The frame's share of the current event.
   Outcome HandleEvent();
 
-  // The shared steps of choosing `row`: its standard action (Close posts CloseWindow to the
-  // frame's thread, any other runs on the frame at once) and its Accepted to the frame's
-  // thread.
+  // The shared steps of choosing `row`: Close (15) posts CloseWindow to the frame's thread,
+  // and the item's Accepted goes to the frame's thread, whose runtime performs the item's
+  // standard action with it.
   void Choose(const MenuStructureRecord& row);
 
   // Refreshes the tree's rows, translates the window's texts and runs its event loop: the
