@@ -1121,5 +1121,67 @@ TEST_F(TreeWindowTest, TheApplicationMenuButtonOpensTheFramesSystemMenu) {
   EXPECT_TRUE(opened);
 }
 
+TEST_F(TreeWindowTest, TheXPLooksRightButtonOffersTheDockSides) {
+  StoreLook("1");
+  std::vector<std::string> docked;
+  std::vector<std::string> popups;
+  RunProgram([&](ScriptedUser& user) {
+    const WindowHandle tree = user.Window(kXPTree);
+    for (const int32_t entry : {3, 2, 0, 1}) {
+      display.ExpectPopup("Dock menu on left side|Let the menu float|Dock menu on right side|-|",
+                          entry);
+      user.RightClick(tree);
+      docked.push_back(TreeProp(user, 0, Prop::Docked));
+    }
+    popups = display.popups();
+  });
+  EXPECT_EQ(docked, (std::vector<std::string>{"4", "16", "16", "1"}));
+  ASSERT_FALSE(popups.empty());
+  EXPECT_EQ(popups[0], "Dock menu on left side|Let the menu float|Dock menu on right side|-|");
+}
+
+// The tree window stores its settings through a group of its own: a configuration window's
+// value being edited in the style manager's group stays as it is.
+TEST_F(TreeWindowTest, TheSettingsAreStoredWithoutTouchingTheEditorsGroup) {
+  StoreLook("2");
+  std::string edited;
+  RunProgram([&](ScriptedUser& user) {
+    OnFrame(user, [](ZOVRestyleClass&) {
+      restyle::ControlPropertyGroup& group = Program().StyleManager.CONTROLPROPERTYGROUP;
+      group.ENABLED = 0;
+      group.VALUE = "being edited";
+      group.CLARIONVALUE = 1;
+    });
+    user.Click(Tree(user), kDockRight);
+    OnCall([&edited](std::string_view call) {
+      if (call == "ZOVStylemanagerClass.Shutdown") {
+        edited = Program().StyleManager.CONTROLPROPERTYGROUP.VALUE.str();
+      }
+    });
+  });
+  EXPECT_EQ(edited, "being edited");
+  std::vector<restyle::ControlPropertyGroup> stored;
+  RunProgram([&](ScriptedUser& user) {
+    OnFrame(user, [&](ZOVRestyleClass& r) {
+      for (std::string_view setting : {"~TreeMenu Dock", "~TreeMenu Position"}) {
+        restyle::ControlPropertyGroup group;
+        group.CLARIONVALUE = 9;
+        EXPECT_EQ(r.LoadGroup(group, -3, setting), 1) << setting;
+        stored.push_back(group);
+      }
+    });
+  });
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].VALUE.str(), "4");
+  for (const restyle::ControlPropertyGroup& group : stored) {
+    EXPECT_EQ(group.ENABLED, 1);
+    EXPECT_EQ(group.CLARIONVALUE, 0);
+  }
+  // x, y, width and height, five characters each.
+  const std::string position = stored[1].VALUE.str();
+  ASSERT_GE(position.size(), 16u);
+  EXPECT_EQ(platform::Clip(position.substr(10, 5)), "101");
+}
+
 }  // namespace
 }  // namespace app::testing
