@@ -238,8 +238,7 @@ TEST_F(AppOnQtTest, TheMenuBarGivesUpTheTreesMenusWhileATreeRuns) {
       }
     }
     if (call.starts_with("MenuTreeThread ")) tree = platform::ui::Thread();
-    // The tree window ends by itself on this event.
-    return call == "ZOVRestyleClass.MenuTreeWindow 5FFh" ? 1 : 0;
+    return 0;
   });
   QtBackend display;
   display.SetProgramEndedHandler([] {});
@@ -262,7 +261,8 @@ TEST_F(AppOnQtTest, TheMenuBarGivesUpTheTreesMenusWhileATreeRuns) {
   EXPECT_TRUE(PumpUntil(runtime, [&] {
     return tree != 0 && bar() == std::vector<std::string>{"&Window"};
   })) << bar().size();
-  platform::ui::Post(0x5FF, 0, tree);
+  // The tree window ends, as the frame ends it, and gives the bar back itself.
+  platform::ui::Post(restyle::kEventEndMenuTree, 0, tree);
   const std::vector<std::string> whole = {"Pexolind", "&Special options", "Web links", "&Edit",
                                           "&Window"};
   EXPECT_TRUE(PumpUntil(runtime, [&] { return bar() == whole; })) << bar().size();

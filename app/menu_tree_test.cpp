@@ -1,7 +1,7 @@
 // The tree menu of the program's frame, with the menu look stored before the program starts:
 // which menu entries enter the tree and leave the menu bar, the rows' texts, icons and styles,
-// the look value, the events between the frame and the tree-menu thread (whose window stands
-// in with one that records them), and the menu bar coming back whenever the tree stops.
+// the look value, the events between the frame and the tree-menu thread, and the menu bar
+// coming back whenever the tree stops.
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -43,8 +43,8 @@ using restyle::ZOVRestyleClass;
 using restyle::testing::RestyleFileBuilder;
 
 constexpr platform::ui::EventId kOnFrame = platform::ui::kEventUser + 0x77;
-// An event the recording tree window is made to end on.
-constexpr platform::ui::EventId kEndsItself = 0x5FF;
+constexpr std::string_view kInternalTree = "P27$INTERNALMENUTREEWINDOW";
+constexpr std::string_view kXPTree = "P46$XPMENUTREEWINDOW";
 constexpr platform::ui::EventId kConnectionChanged = 0x999;
 constexpr std::string_view kFrameGroup = "ControlType 24";
 constexpr FieldId kTopLevel[] = {-1, -7, -10, -14, -18};
@@ -163,10 +163,12 @@ class MenuTreeTest : public ProgramTest {
     return unseen;
   }
 
-  // The recording tree windows open now.
+  // The tree windows open now.
   size_t TreeWindows() {
     size_t n = 0;
-    for (const auto& w : display.Windows()) n += w.view.label == "MENUTREESTANDIN" ? 1 : 0;
+    for (const auto& w : display.Windows()) {
+      n += w.view.label == kInternalTree || w.view.label == kXPTree ? 1 : 0;
+    }
     return n;
   }
 };
@@ -508,15 +510,15 @@ TEST_F(MenuTreeTest, TheLookValueFillsTheTreesFieldsAndBlankFieldsTakeTheirDefau
   }
 }
 
-TEST_F(MenuTreeTest, TheTreeThreadStartsWithTheLookAndTheObjectAndHearsOfEachBuildInTheXPLook) {
+TEST_F(MenuTreeTest, TheTreeThreadStartsWithTheLookAndTheObjectAndFollowsTheFramesSize) {
   struct Case {
     std::string_view look;
     std::string_view window;
-    size_t built_events;  // 505h: one for the start, one for the refresh
+    std::string_view label;
   };
   const Case kCases[] = {
-      {"1", "ZOVRestyleClass.XPMenuTreeWindow 1", 2},
-      {"2", "ZOVRestyleClass.InternalMenuTreeWindow 2", 0},
+      {"1", "ZOVRestyleClass.XPMenuTreeWindow 1", kXPTree},
+      {"2", "ZOVRestyleClass.InternalMenuTreeWindow 2", kInternalTree},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.look);
@@ -524,9 +526,10 @@ TEST_F(MenuTreeTest, TheTreeThreadStartsWithTheLookAndTheObjectAndHearsOfEachBui
     std::string object;
     std::vector<std::string> started;
     std::vector<std::string> windows;
-    size_t built = 99;
-    std::vector<std::string> sized;
+    std::vector<std::string> labels;
     bool stored = false;
+    int16_t client_height = 0;
+    std::string tree_height;
     RunProgram([&](ScriptedUser& user) {
       const WindowHandle frame = Frame(user);
       OnFrame(user, [&](ZOVRestyleClass& r) {
@@ -540,24 +543,32 @@ TEST_F(MenuTreeTest, TheTreeThreadStartsWithTheLookAndTheObjectAndHearsOfEachBui
       for (const std::string& w : Calls("ZOVRestyleClass.InternalMenuTreeWindow")) {
         windows.push_back(w);
       }
-      built = Calls("ZOVRestyleClass.MenuTreeWindow 505h").size();
-      // The user makes the frame wider: the tree follows it.
-      ClearCalls();
+      for (const auto& w : display.Windows()) {
+        if (w.view.label == kInternalTree || w.view.label == kXPTree) {
+          labels.push_back(w.view.label);
+        }
+      }
+      // The user makes the frame taller: the tree follows it.
       platform::ui::RectDu at = user.Control(frame, 0).at;
-      at.width += 40;
+      at.height += 40;
       platform::ui::Input in;
       in.kind = platform::ui::Input::Kind::kSized;
       in.at = at;
       platform::ui::PostInput(frame, in);
       user.WaitUntilIdle();
-      sized = Calls("ZOVRestyleClass.MenuTreeWindow 231h");
+      OnFrame(user, [&](ZOVRestyleClass& r) {
+        client_height = Program().StyleManager.APPLICATIONCLIENTHEIGHT;
+        ASSERT_NE(r.MENUTREEWINDOW, nullptr);
+        tree_height = r.MENUTREEWINDOW->Get(0, Prop::Height);
+      });
     });
     EXPECT_TRUE(stored);
     EXPECT_EQ(started,
               (std::vector<std::string>{"MenuTreeThread " + object + " " + std::string(c.look)}));
     EXPECT_EQ(windows, (std::vector<std::string>{std::string(c.window)}));
-    EXPECT_EQ(built, c.built_events);
-    EXPECT_EQ(sized.size(), 1u);
+    EXPECT_EQ(labels, (std::vector<std::string>{std::string(c.label)}));
+    EXPECT_EQ(tree_height, std::to_string(client_height));
+    ClearCalls();
   }
 }
 
@@ -583,8 +594,8 @@ TEST_F(MenuTreeTest, TheMenuBarComesBackWheneverTheTreeStops) {
   struct Case {
     std::string_view name;
     std::function<void(ScriptedUser&)> stop;
-    bool started;         // a tree thread ran
-    bool ended_by_frame;  // the tree window was sent 501h
+    bool started;      // a tree thread ran
+    bool window_open;  // a tree window was open before the stop
   };
   const auto store_and_restyle = [this](int32_t property, std::string value, uint8_t reload) {
     return [this, property, value, reload](ScriptedUser& user) {
@@ -598,29 +609,40 @@ TEST_F(MenuTreeTest, TheMenuBarComesBackWheneverTheTreeStops) {
       {"look 0", store_and_restyle(restyle::kCustomMenuLook, "0", 0), true, true},
       {"look blank", store_and_restyle(restyle::kCustomMenuLook, "", 0), true, true},
       {"styling disabled", store_and_restyle(restyle::kDisableStyling, "1", 1), true, true},
-      {"the tree window ends itself",
-       [this](ScriptedUser& user) {
-         Answer("ZOVRestyleClass.MenuTreeWindow 5FFh", 1);
-         platform::ui::Post(kEndsItself, 0, TreeThread(user));
-         user.WaitUntilIdle();
-       },
-       true, false},
+      // The tree window finds nothing to show and ends at once: no window opens.
+      {"the structure is empty", [](ScriptedUser&) {}, true, false},
       {"the start fails", [](ScriptedUser&) {}, false, false},
   };
   const std::vector<FieldId> menus(std::begin(kTopLevel), std::end(kTopLevel));
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     StoreLook("2");
-    BeforeFirstBuild([&](ZOVRestyleClass& r) {
-      r.PROCEDUREWINDOW->Set(-14, Prop::Hide, "1");
-      if (!c.started) platform::ui::TEST_RefuseStarts(1);
+    // Before the first build the frame hides the edit menu; with an empty structure the tree
+    // thread finds no rows at its first turn, after the frame has filled them.
+    const bool empty = c.started && !c.window_open;
+    auto step = std::make_shared<std::atomic<int>>(0);
+    OnCall([&c, empty, step](std::string_view call) {
+      ZOVRestyleClass* r = TEST_RunningRestyle();
+      if (r == nullptr || r->PROCEDURENAME != "Main") return;
+      if (call == "ZOVRestyleClass.ApplyMenuTree" && *step == 0) {
+        ++*step;
+        r->PROCEDUREWINDOW->Set(-14, Prop::Hide, "1");
+        if (!c.started) platform::ui::TEST_RefuseStarts(1);
+      } else if (call == "ZOVRestyleClass.BuildMenuStructure" && *step == 1) {
+        ++*step;
+        if (empty) r->MENUSTRUCTUREQUEUE->Free();
+      }
     });
     std::vector<FieldId> unseen_with_tree;
+    size_t windows_with_tree = 99;
     std::vector<FieldId> unseen_after;
     platform::ui::ThreadId tree_after = 99;
     uint8_t built_after = 99;
+    size_t windows_after = 99;
     RunProgram([&](ScriptedUser& user) {
+      OnCall({});
       unseen_with_tree = Unseen(user, menus);
+      windows_with_tree = TreeWindows();
       c.stop(user);
       // With styling disabled the tree is gone at once, before its thread has ended.
       OnFrame(user, [&](ZOVRestyleClass& r) {
@@ -628,15 +650,17 @@ TEST_F(MenuTreeTest, TheMenuBarComesBackWheneverTheTreeStops) {
         built_after = r.MENUBUILD;
       });
       unseen_after = Unseen(user, menus);
+      windows_after = TreeWindows();
     });
     platform::ui::TEST_RefuseStarts(0);
     EXPECT_EQ(Calls("MenuTreeThread").size(), c.started ? 1u : 0u);
-    EXPECT_EQ(unseen_with_tree, c.started ? menus : std::vector<FieldId>{-14});
+    EXPECT_EQ(unseen_with_tree, c.window_open ? menus : std::vector<FieldId>{-14});
+    EXPECT_EQ(windows_with_tree, c.window_open ? 1u : 0u);
+    EXPECT_EQ(windows_after, 0u);
     EXPECT_EQ(unseen_after, std::vector<FieldId>{-14});
     EXPECT_EQ(tree_after, 0);
     // A failed start leaves the structure built, so the tree stays off.
     EXPECT_EQ(built_after, c.started ? 0 : 1);
-    EXPECT_EQ(Calls("ZOVRestyleClass.MenuTreeWindow 501h").size(), c.ended_by_frame ? 1u : 0u);
     ClearCalls();
   }
 }
@@ -660,23 +684,30 @@ TEST_F(MenuTreeTest, WithStylingDisabledTheTreesNumberIsClearedBeforeItsThreadEn
 
 TEST_F(MenuTreeTest, ClosingTheFrameEndsTheTreeThreadBeforeItsObjectGoesAndBeforeShutdown) {
   StoreLook("2");
-  std::vector<std::string> order;
+  // At each call: whether a tree window is open and whether a tree runs.
+  std::vector<std::string> seen;
+  size_t windows_before = 0;
   RunProgram([&](ScriptedUser& user) {
     const WindowHandle frame = Frame(user);
-    ClearCalls();
+    windows_before = TreeWindows();
+    OnCall([&seen](std::string_view call) {
+      if (call != "ZOVRestyleClass.Destruct Main" && call != "ZOVStylemanagerClass.Shutdown") {
+        return;
+      }
+      bool open = false;
+      for (WindowHandle w : platform::ui::OpenWindows()) {
+        const platform::ui::Window* window = platform::ui::FindWindow(w);
+        open = open || (window != nullptr && window->structure().label == kInternalTree);
+      }
+      seen.push_back(std::string(call) + (open ? " tree open" : "") +
+                     (Program().StyleManager.MENUTREETHREAD != 0 ? " tree runs" : ""));
+    });
     user.CloseBox(frame);
     user.WaitUntilIdle();
   });
-  for (const std::string& call : Calls()) {
-    if (call.starts_with("ZOVRestyleClass.MenuTreeWindow") ||
-        call == "ZOVRestyleClass.Destruct Main" || call == "ZOVStylemanagerClass.Shutdown") {
-      order.push_back(call);
-    }
-  }
-  EXPECT_EQ(order,
-            (std::vector<std::string>{
-                "ZOVRestyleClass.MenuTreeWindow 501h", "ZOVRestyleClass.MenuTreeWindow ended",
-                "ZOVRestyleClass.Destruct Main", "ZOVStylemanagerClass.Shutdown"}));
+  EXPECT_EQ(windows_before, 1u);
+  EXPECT_EQ(seen, (std::vector<std::string>{"ZOVRestyleClass.Destruct Main",
+                                            "ZOVStylemanagerClass.Shutdown"}));
 }
 
 TEST_F(MenuTreeTest, RestyleAllWithATreeOpenLeavesExactlyOneTreeWhoseNumberIsStored) {
@@ -686,7 +717,6 @@ TEST_F(MenuTreeTest, RestyleAllWithATreeOpenLeavesExactlyOneTreeWhoseNumberIsSto
   platform::ui::ThreadId own = 0;
   size_t windows = 0;
   size_t started = 0;
-  size_t ended = 0;
   size_t windows_after_stop = 99;
   RunProgram([&](ScriptedUser& user) {
     first = TreeThread(user);
@@ -707,7 +737,6 @@ TEST_F(MenuTreeTest, RestyleAllWithATreeOpenLeavesExactlyOneTreeWhoseNumberIsSto
     });
     windows = TreeWindows();
     started = Calls("MenuTreeThread").size();
-    ended = Calls("ZOVRestyleClass.MenuTreeWindow ended").size();
     // The new tree can be stopped.
     OnFrame(user, [](ZOVRestyleClass& r) {
       StoreWhileRunning(restyle::kCustomMenuLook, "0");
@@ -716,8 +745,8 @@ TEST_F(MenuTreeTest, RestyleAllWithATreeOpenLeavesExactlyOneTreeWhoseNumberIsSto
     windows_after_stop = TreeWindows();
   });
   EXPECT_NE(first, 0);
+  // The first tree's window has gone: one is open.
   EXPECT_EQ(started, 2u);
-  EXPECT_EQ(ended, 1u);
   EXPECT_EQ(windows, 1u);
   EXPECT_NE(stored, 0);
   EXPECT_NE(stored, first);

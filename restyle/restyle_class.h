@@ -13,8 +13,8 @@
 // geometry and its window options, and it is listed in the style manager's registry from
 // SetWindow until it is destroyed, so it must be destroyed before its window closes.
 //
-// The tree-menu windows and the end of configure-directly mode stand in until they are built:
-// they report each call to the call trace, whose observer may answer otherwise in tests. Every
+// The end of configure-directly mode stands in until it is built: it reports each call to the
+// call trace, whose observer may answer otherwise in tests. Every
 // operation requires the runtime lock; a fade by opacity, and waiting for a tree-menu thread
 // to end, let other threads run meanwhile.
 #pragma once
@@ -42,6 +42,8 @@ class Window;
 }
 
 namespace restyle {
+
+class MenuTreeWindow;
 
 // The state of configure-directly mode.
 struct ConfigureDirectlyGroup {
@@ -196,8 +198,8 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // frame's menu (it adds no rows; a row's expanded state stays), the tree window's list when
   // it has one, and 505h to the tree thread in the XP look.
   void BuildMenuStructure();
-  // The tree-menu windows, on the tree-menu thread, until 501h or their own end.
-  // TODO(tree-menu windows): both stand in with a window that records the events it gets.
+  // The tree-menu windows, on the tree-menu thread, until 501h or their close button: the
+  // frame's menu as panels (XP look) or as a tree list with the last started items.
   void XPMenuTreeWindow(std::string_view look);
   void InternalMenuTreeWindow(std::string_view look);
 
@@ -323,6 +325,7 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
 
   // The tree menu (menu_tree.cpp).
   friend void MenuTreeThread(std::string_view look, std::string_view address);
+  friend class MenuTreeWindow;
   // The text a row shows for menu entry `field`.
   std::string MenuItemText(platform::ui::FieldId field) const;
   // Takes what the row of entry row.CONTROLEQUATE shows from the frame's entry now (its
@@ -338,8 +341,6 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // Waits until the tree thread this object started has ended. Releases the runtime lock
   // meanwhile.
   void WaitForMenuTreeEnd();
-  // The stand-in tree window of operation `name`.
-  void RecordingTreeWindow(std::string_view name, std::string_view look);
 
   // The tree-menu thread this object started until it has ended, whether or not it is still
   // the style manager's MENUTREETHREAD; 0 when none.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/queue.h"
@@ -76,6 +77,11 @@ class RestyleRegistry {
   // APPLICATIONCLIENTWIDTH and APPLICATIONCLIENTHEIGHT: the frame's size as the tree menu
   // reads it.
   virtual void SetApplicationClientSize(int16_t width, int16_t height) = 0;
+  virtual int16_t ApplicationClientWidth() const = 0;
+  virtual int16_t ApplicationClientHeight() const = 0;
+  // The translation of `text`, and the texts of `window` translated (Translator).
+  virtual std::string Translate(std::string_view text) = 0;
+  virtual void TranslateWindow(platform::ui::Window& window) = 0;
 
  protected:
   RestyleRegistry() = default;

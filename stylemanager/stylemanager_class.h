@@ -80,7 +80,7 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   // A default image, kept in IMAGEFILE order; its IMAGEEQUATE is 0.
   void AddImage(const restyle::ImageQueueRecord& image);
   // The translation of `text`.
-  std::string Translate(std::string_view text) { return TRANSLATOR->LookupText(text); }
+  std::string Translate(std::string_view text) override { return TRANSLATOR->LookupText(text); }
 
   // Shows a MESSAGE in the styled message window; answers the chosen button's number.
   int32_t ShowMessage(const platform::MessageRequest& request);
@@ -123,6 +123,9 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
     APPLICATIONCLIENTWIDTH = width;
     APPLICATIONCLIENTHEIGHT = height;
   }
+  int16_t ApplicationClientWidth() const override { return APPLICATIONCLIENTWIDTH; }
+  int16_t ApplicationClientHeight() const override { return APPLICATIONCLIENTHEIGHT; }
+  void TranslateWindow(platform::ui::Window& window) override { TRANSLATOR->ApplyToWindow(window); }
   // Fills CONDITIONQUEUE with the conditions of set `set_id` for display: each with its text
   // (the control, property and operator clipped, then the value, cut to 255 bytes; a
   // connector its operator alone) and the property's name. MANUALVALUE stays 0.
