@@ -18,11 +18,8 @@
 #include "platform/ui/backend.h"
 #include "platform/ui/codes.h"
 #include "platform/ui/prop.h"
-#include "platform/ui/statements.h"
 #include "platform/ui/structure.h"
-#include "platform/ui/thread.h"
 #include "platform/ui/window.h"
-#include "restyle/menu_panels.h"
 #include "restyle/property_table.h"
 #include "restyle/restyle_class.h"
 #include "restyle/restyle_file_builder.h"
@@ -58,37 +55,10 @@ struct PanelView {
   std::optional<ControlView> image;
   std::vector<std::string> items;
   std::vector<int32_t> styles;
+  std::vector<std::string> pictures;  // what each item's icon shows, "" for none
   int32_t selected = 0;
   bool open() const { return list.at.x >= 0; }
 };
-
-// TODO(tree window): the frame's own XP tree window hosts the panels; until then a window of
-// the test does, on a thread of its own beside the tree thread, taking the events as that
-// window does. The test ends it before the program ends.
-constexpr ui::WindowStructure kPanelsWindow{
-    "zovresty", "P46$XPMENUTREEWINDOW", ui::WindowKind::kPlain, "", {0, 0, 87, 233}, {}};
-
-void RunPanelsWindow(ZOVRestyleClass& r) {
-  ui::Window window(kPanelsWindow);
-  window.Open();
-  window.Set(0, Prop::Timer, "8");
-  restyle::MenuPanels panels(r, window);
-  panels.Build();
-  r.BuildMenuStructure();
-  while (window.Accept()) {
-    const ui::EventId event = ui::Event();
-    if (event == restyle::kEventEndMenuTree) break;
-    if (event == ui::kEventTimer) panels.Hover();
-    if (event == ui::kEventAccepted) panels.Toggle(ui::Field());
-    if (event == ui::kEventNewSelection) {
-      if (const std::optional<FieldId> item = panels.Choose(ui::Field())) {
-        ui::Post(ui::kEventAccepted, *item, r.PROCEDURETHREAD);
-        r.MENUTREEACTIVEDMENUITEM = *item;
-        panels.Chosen(ui::Field());
-      }
-    }
-  }
-}
 
 class XPMenuPanelsTest : public ProgramTest {
  protected:
@@ -99,7 +69,6 @@ class XPMenuPanelsTest : public ProgramTest {
     restyle::testing::WriteRestyleFiles([&](restyle::testing::RestyleFileBuilder& b) {
       b.Value(b.Set("Main", "ControlType 24"), restyle::kCustomMenuLook, "1");
     });
-    frame_restyle_ = nullptr;
     OnCall([prepare, expand, prepared = false](std::string_view call) mutable {
       ZOVRestyleClass* r = TEST_RunningRestyle();
       if (!prepared && call == "ZOVRestyleClass.ApplyMenuTree" && r != nullptr &&
@@ -107,25 +76,11 @@ class XPMenuPanelsTest : public ProgramTest {
         prepared = true;
         if (prepare) prepare(*r->PROCEDUREWINDOW);
         if (expand >= 0) r->EXPANDMENUTREEAUTOMATICALLY = static_cast<uint8_t>(expand);
-        frame_restyle_ = r;
-      }
-      if (call.starts_with("ZOVRestyleClass.XPMenuTreeWindow") && frame_restyle_ != nullptr) {
-        ZOVRestyleClass* frame = frame_restyle_;
-        ui::Start([frame] { RunPanelsWindow(*frame); });
       }
     });
   }
 
   WindowHandle Tree(ScriptedUser& user) { return user.Window(kTreeWindow); }
-
-  void Run(const std::function<void(ScriptedUser&)>& script) {
-    RunProgram([&](ScriptedUser& user) {
-      user.WaitUntilIdle();
-      script(user);
-      ui::PostToWindow(Tree(user), restyle::kEventEndMenuTree);
-      user.WaitUntilIdle();
-    });
-  }
 
   // The panels from the top, as the window shows them.
   std::vector<PanelView> Panels(ScriptedUser& user) {
@@ -164,6 +119,8 @@ class XPMenuPanelsTest : public ProgramTest {
         for (size_t i = 0; i < it->second->rows.size(); ++i) {
           p.items.push_back(it->second->rows[i][0]);
           p.styles.push_back(it->second->styles.empty() ? 0 : it->second->styles[i][0]);
+          const int32_t icon = it->second->icons.empty() ? 0 : it->second->icons[i][0];
+          p.pictures.push_back(PropOf(p.list, Prop::IconList, icon));
         }
       }
       panels.push_back(std::move(p));
@@ -188,8 +145,6 @@ class XPMenuPanelsTest : public ProgramTest {
     }
     user.FireTimer(tree);
   }
-
-  inline static ZOVRestyleClass* frame_restyle_ = nullptr;
 };
 
 // A submenu "Tools" in the first menu, between its items, with an item and a submenu of its
@@ -221,7 +176,7 @@ TEST_F(XPMenuPanelsTest, EveryMenuHasAPanelOfItsOwnItemsAndASubmenuLiesBelowItsP
   Submenus made;
   Start([&](ui::Window& frame) { made.Make(frame); });
   std::vector<PanelView> panels;
-  Run([&](ScriptedUser& user) { panels = Panels(user); });
+  RunProgram([&](ScriptedUser& user) { panels = Panels(user); });
   std::vector<std::string> titles;
   for (const PanelView& p : panels) titles.push_back(p.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"Pexolind", "\u00BB Tools", "\u00BB\u00BB Deeper",
@@ -265,7 +220,7 @@ TEST_F(XPMenuPanelsTest, PanelsStartClosedWithoutExpandingAndOpeningOneMovesThos
   std::vector<PanelView> closed;
   std::vector<PanelView> opened;
   std::vector<PanelView> closed_again;
-  Run([&](ScriptedUser& user) {
+  RunProgram([&](ScriptedUser& user) {
     closed = Panels(user);
     ASSERT_GE(closed.size(), 3u);
     user.Click(Tree(user), closed[1].region.field);
@@ -298,7 +253,7 @@ TEST_F(XPMenuPanelsTest, ADisabledMenusHeaderIsGreyAndDoesNotOpenOrClose) {
   Start([](ui::Window& frame) { frame.Set(-10, Prop::Disable, "1"); });
   std::vector<PanelView> before;
   std::vector<PanelView> after;
-  Run([&](ScriptedUser& user) {
+  RunProgram([&](ScriptedUser& user) {
     before = Panels(user);
     const PanelView* web = Titled(before, "Web links");
     ASSERT_NE(web, nullptr);
@@ -329,7 +284,7 @@ TEST_F(XPMenuPanelsTest,
     const auto w = display.FindWindow(kTreeWindow);
     return w ? PropOf(w->controls.at(p.list.field), Prop::Tip) : std::string();
   };
-  Run([&](ScriptedUser& user) {
+  RunProgram([&](ScriptedUser& user) {
     rest = Panels(user);
     const PanelView first = rest[0];
     Hover(user, first, 2);  // a separator
@@ -358,6 +313,60 @@ TEST_F(XPMenuPanelsTest,
   EXPECT_EQ(disabled_tip, "No connection selected is DISABLED");
   EXPECT_EQ(away[0].styles, rest[0].styles);
   EXPECT_EQ(away[0].selected, 0);
+}
+
+TEST_F(XPMenuPanelsTest, AChosenItemRunsTheFramesCommandAndShowsAsChosenButADisabledOneIsRefused) {
+  Start([](ui::Window& frame) { frame.Set(-3, Prop::Disable, "1"); });
+  std::vector<PanelView> refused;
+  std::vector<PanelView> chosen;
+  bool connection_window = false;
+  RunProgram([&](ScriptedUser& user) {
+    const std::vector<PanelView> panels = Panels(user);
+    ASSERT_FALSE(panels.empty());
+    const FieldId list = panels[0].list.field;
+    user.SelectRow(Tree(user), list, 3);  // "No connection selected", disabled
+    refused = Panels(user);
+    EXPECT_FALSE(display.FindWindow("Choose an ODB Cconnection").has_value());
+    user.SelectRow(Tree(user), list, 1);
+    chosen = Panels(user);
+    connection_window = display.FindWindow("Choose an ODB Cconnection").has_value();
+  });
+  ASSERT_FALSE(refused.empty());
+  EXPECT_EQ(refused[0].selected, 0);
+  EXPECT_TRUE(connection_window);
+  ASSERT_FALSE(chosen.empty());
+  EXPECT_EQ(chosen[0].items[0], "*Choose ODBC connection  F2");
+  EXPECT_EQ(chosen[0].selected, 1);
+}
+
+TEST_F(XPMenuPanelsTest, ItemsShowTheirOwnPicturesAndAMenusImageIsAtMost24Square) {
+  Start([](ui::Window& frame) {
+    frame.Set(-2, Prop::Icon, "~Custom.ico");
+    frame.Set(-4, Prop::Icon, "~Custom.ico");  // the same picture as an item before it
+    frame.Set(-5, Prop::Icon, "gone.ico");     // neither the program's own nor a file
+  });
+  std::vector<PanelView> panels;
+  RunProgram([&](ScriptedUser& user) { panels = Panels(user); });
+  const PanelView* first = Titled(panels, "Pexolind");
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->pictures.size(), 8u);
+  EXPECT_EQ(first->pictures[0], "~Custom.ico");
+  EXPECT_EQ(first->pictures[4], "~Custom.ico");
+  EXPECT_EQ(first->pictures[5], "~gone.ico");
+  EXPECT_EQ(first->pictures[7], "");
+  // Three of the frame's menus have pictures of their own.
+  EXPECT_FALSE(Titled(panels, "Edit")->image.has_value());
+  for (std::string_view title : {"Pexolind", "Special options", "Web links"}) {
+    SCOPED_TRACE(title);
+    const PanelView& p = *Titled(panels, title);
+    ASSERT_TRUE(p.image.has_value());
+    EXPECT_EQ(PropOf(*p.image, Prop::Stretch), "1");
+    EXPECT_GT(p.image->at.width, 0);
+    EXPECT_LE(p.image->at.width, 24);
+    EXPECT_LE(p.image->at.height, 24);
+    EXPECT_EQ(p.image->at.y + p.image->at.height, p.header.at.y + 14);
+    EXPECT_EQ(p.header.at.height, p.list.at.y - 5 - p.header.at.y);
+  }
 }
 
 }  // namespace

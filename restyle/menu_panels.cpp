@@ -396,7 +396,7 @@ struct MenuPanels::State {
     const FieldId list = p.LISTCONTROLEQUATE;
     const size_t number = index + 1;
     if (p.COLLAPSED != 0) {
-      p.MOUSEMOVEROW = 0;
+      Unhover(p);
       if (hovered == number) hovered = 0;
       window.Set(list, Prop::Selected, "0");
       return;
