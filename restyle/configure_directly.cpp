@@ -12,6 +12,10 @@ constexpr platform::ui::EventId kEventEndMode = 0x510;
 
 }  // namespace
 
+void ZOVRestyleClass::StartConfigureDirectly() {
+  platform::TraceCall("ZOVRestyleClass.StartConfigureDirectly");
+}
+
 void ZOVRestyleClass::EndConfigureDirectly() {
   platform::TraceCall("ZOVRestyleClass.EndConfigureDirectly");
   // A second call, once the thread has gone, tells nobody.

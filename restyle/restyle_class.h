@@ -188,6 +188,9 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // the window's position and size and fades it out on close, and moves the mark to the
   // selected control.
   int32_t HandleEvent();
+  // Starts configure-directly mode on the window: the user picks a control with the mouse.
+  // TODO(configure directly): records its call until the mode is built.
+  void StartConfigureDirectly();
   // Ends configure-directly mode: the mode's thread is told (510h) and THREAD cleared.
   // TODO(configure directly): stands in for giving the window's title, Imm, Timer and
   // controls back.
