@@ -69,6 +69,10 @@ class RestyleRegistry {
   // Opens the main configuration window for the window of `restyle` and returns when it has
   // closed. Runs on the window's thread.
   virtual void ConfigureMain(ZOVRestyleClass& restyle) = 0;
+  // Opens the restyle editor for the window of `restyle`: for `control` (0: the level to be
+  // chosen by the user), over every control type when `all_types` is 1.
+  virtual void ConfigureRestyle(ZOVRestyleClass& restyle, platform::ui::FieldId control,
+                                uint8_t all_types) = 0;
   // MENUTREETHREAD: the tree-menu thread, 0 when none runs. The one number that decides
   // whether a tree runs in the program. Requires the runtime lock.
   virtual platform::ui::ThreadId MenuTreeThread() const = 0;

@@ -242,4 +242,24 @@ void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& /*restyle*/) 
   TraceCall("ZOVStylemanagerClass.ConfigureMain");
 }
 
+void ZOVStylemanagerClass::ConfigureRestyle(restyle::ZOVRestyleClass& /*restyle*/,
+                                            platform::ui::FieldId control, uint8_t all_types) {
+  TraceCall("ZOVStylemanagerClass.ConfigureRestyle " + std::to_string(control) + " " +
+            std::to_string(all_types));
+}
+
+void ZOVStylemanagerClass::ConfigureProfiles(restyle::ZOVRestyleClass& /*restyle*/) {
+  TraceCall("ZOVStylemanagerClass.ConfigureProfiles");
+}
+
+void ZOVStylemanagerClass::ConfigureImages(restyle::ZOVRestyleClass& /*restyle*/,
+                                           platform::ui::FieldId control, uint8_t all_types) {
+  TraceCall("ZOVStylemanagerClass.ConfigureImages " + std::to_string(control) + " " +
+            std::to_string(all_types));
+}
+
+void ZOVStylemanagerClass::ConfigureControlTypes(restyle::ZOVRestyleClass& /*restyle*/) {
+  TraceCall("ZOVStylemanagerClass.ConfigureControlTypes");
+}
+
 }  // namespace stylemanager
