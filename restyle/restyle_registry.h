@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/queue.h"
@@ -40,6 +41,15 @@ class RestyleRegistry {
   virtual std::vector<TypePropertyRow> TypeProperties(int32_t type) = 0;
   // The key that opens the style configuration in every window.
   virtual platform::ui::KeyCode ConfigureHotKey() const = 0;
+  // The translation of `text` by the style manager's translator.
+  virtual std::string Translate(std::string_view text) = 0;
+  // CONTROLTYPESQUEUE: the name of control type `type`; empty when it is not listed.
+  virtual std::string ControlTypeName(int32_t type) const = 0;
+  // USECLARIONMESSAGEBOX: 1 while MESSAGE shows the runtime's standard box.
+  virtual uint8_t UseClarionMessageBox() const = 0;
+  virtual void SetUseClarionMessageBox(uint8_t use) = 0;
+  // USEFADING: 1 when the configuration's windows fade.
+  virtual uint8_t UseFading() const = 0;
   // The default images (IMAGEQUEUE), for a window whose image settings name none.
   virtual const platform::Queue<ImageQueueRecord>& DefaultImages() const = 0;
 

@@ -128,6 +128,16 @@ void ZOVStylemanagerClass::FillControlTypes() {
   }
 }
 
+std::string ZOVStylemanagerClass::ControlTypeName(int32_t type) const {
+  // Read without the queue's buffer, which the windows that list the types use.
+  const platform::Queue<ControlTypeRecord>& types = *CONTROLTYPESQUEUE;
+  for (size_t i = 1; i <= types.Records(); ++i) {
+    const ControlTypeRecord row = types.entry(i);
+    if (row.CONTROLTYPEEQUATE == type) return platform::Clip(row.CONTROLTYPE.view());
+  }
+  return {};
+}
+
 bool ZOVStylemanagerClass::OpenRestyleFile(File& file) {
   // A missing file is created by OPEN itself (the files have the CREATE attribute).
   if (file.Open(kOpenMode)) return true;

@@ -80,7 +80,7 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   // A default image, kept in IMAGEFILE order; its IMAGEEQUATE is 0.
   void AddImage(const restyle::ImageQueueRecord& image);
   // The translation of `text`.
-  std::string Translate(std::string_view text) { return TRANSLATOR->LookupText(text); }
+  std::string Translate(std::string_view text) override { return TRANSLATOR->LookupText(text); }
 
   // Shows a MESSAGE in the styled message window; answers the chosen button's number.
   int32_t ShowMessage(const platform::MessageRequest& request);
@@ -110,6 +110,10 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   restyle::PropertyTableQueue& PropertyTable() override { return *CLARIONCONTROLPROPERTIESQUEUE; }
   std::vector<restyle::TypePropertyRow> TypeProperties(int32_t type) override;
   platform::ui::KeyCode ConfigureHotKey() const override { return CONFIGUREHOTKEY; }
+  std::string ControlTypeName(int32_t type) const override;
+  uint8_t UseClarionMessageBox() const override { return USECLARIONMESSAGEBOX; }
+  void SetUseClarionMessageBox(uint8_t use) override { USECLARIONMESSAGEBOX = use; }
+  uint8_t UseFading() const override { return USEFADING; }
   const platform::Queue<restyle::ImageQueueRecord>& DefaultImages() const override {
     return *IMAGEQUEUE;
   }
