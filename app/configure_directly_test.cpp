@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/app_test_support.h"
+#include "app/procedure_frame.h"
 #include "app/procedures.h"
 #include "platform/core/fixed_string.h"
 #include "platform/core/number.h"
@@ -121,6 +122,15 @@ class ConfigureDirectlyTest : public ProgramTest {
   }
 
   std::string Title(WindowHandle w) const { return display.FindWindow(w)->view.title; }
+
+  // The main configuration window the mode hands back to, closed by the user; while it stands
+  // in as a recorded call nothing is open.
+  void CloseConfiguration(ScriptedUser& user) {
+    for (const platform::headless::MirrorWindow& m : display.Windows()) {
+      if (m.view.label == "P16$CONFIGUREWINDOW") user.CloseBox(m.view.handle);
+    }
+    user.WaitUntilIdle();
+  }
 };
 
 TEST_F(ConfigureDirectlyTest, ThePopupListsTheControlsUnderTheMouseAndTheOthersOfItsType) {
@@ -285,10 +295,15 @@ TEST_F(ConfigureDirectlyTest, TheCloseBoxGivesTheWindowBackAndTheSnapshotStaysTh
       password_during = r.PROCEDUREWINDOW->Get(password, Prop::Disable);
     });
     ClearCalls();
+    // As the main configuration window opens again, before it changes anything.
+    OnCall([&](std::string_view call) {
+      if (call == "ZOVStylemanagerClass.ConfigureMain") after = look(*TEST_RunningRestyle());
+    });
     // ESC's CloseWindow.
     user.CloseBox(w);
-    OnWindow(user, w, kConnection, [&](restyle::ZOVRestyleClass& r) { after = look(r); });
+    OnCall({});
     configured_again = Calls("ZOVStylemanagerClass.ConfigureMain").size() == 1;
+    CloseConfiguration(user);
     EXPECT_EQ(ModeWindow(), 0);
   });
   EXPECT_EQ(during_title, std::string(kModeTitle) + std::string(kConnectionTitle));
@@ -386,6 +401,7 @@ TEST_F(ConfigureDirectlyTest, AHundredRoundsLeaveTheWindowWithTwoAddedAlertKeys)
     for (int round = 0; round < 100; ++round) {
       StartMode(user, w, kConnection);
       user.CloseBox(w);
+      CloseConfiguration(user);
     }
     OnWindow(user, w, kConnection, [&](restyle::ZOVRestyleClass& r) { after = keys(r); });
   });
@@ -426,6 +442,7 @@ TEST_F(ConfigureDirectlyDictionaryTest, AButtonInASheetMarksEveryVisibleButton) 
     Point(user, w, 15, 180);  // ?EditCustomFieldtypes
     marks_first = MarksOn(w);
     first = ClickAndAnswer(user, w, 0, /*answer=*/0);
+    CloseConfiguration(user);
     StartMode(user, w, "Pexolind");
     Point(user, w, 15, 180);
     Point(user, w, 130, 180);  // ?RegetCustomFieldtypes
