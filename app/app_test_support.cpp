@@ -1,12 +1,15 @@
 #include "app/app_test_support.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include <unistd.h>
 
 #include "app/pexolind_main.h"
+#include "app/procedure_frame.h"
 #include "app/program.h"
 #include "app/test_windows.h"
 #include "catalog/globals.h"
@@ -147,6 +150,24 @@ void ProgramTest::Answer(std::string call, int32_t answer) {
 void ProgramTest::OnCall(std::function<void(std::string_view)> hook) {
   std::lock_guard lock(mutex_);
   hook_ = std::move(hook);
+}
+
+void ProgramTest::OnWindow(platform::testing::ScriptedUser& user, platform::ui::WindowHandle w,
+                           std::string_view procedure,
+                           const std::function<void(restyle::ZOVRestyleClass&)>& act) {
+  constexpr platform::ui::EventId kOnWindow = platform::ui::kEventUser + 0x7A;
+  // The hook may still run once it is removed: it owns what it uses.
+  auto done = std::make_shared<std::atomic<bool>>(false);
+  const std::string hook = "ZOVAgentClass.HandleEvent " + std::string(procedure);
+  OnCall([done, act, hook](std::string_view call) {
+    if (call == hook && platform::ui::Event() == kOnWindow && !done->exchange(true)) {
+      act(*TEST_RunningRestyle());
+    }
+  });
+  platform::ui::PostToWindow(w, kOnWindow);
+  user.WaitUntilIdle();
+  OnCall({});
+  EXPECT_TRUE(*done);
 }
 
 platform::ui::FieldId ProgramTest::FocusedField(platform::testing::ScriptedUser& user,

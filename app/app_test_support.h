@@ -18,6 +18,10 @@
 #include "platform/testing/scripted_user.h"
 #include "platform/ui/codes.h"
 
+namespace restyle {
+class ZOVRestyleClass;
+}
+
 namespace app::testing {
 
 class ProgramTest : public ::testing::Test {
@@ -47,6 +51,12 @@ class ProgramTest : public ::testing::Test {
   void Answer(std::string call, int32_t answer);
   // A hook run on each traced call, on the calling thread, before it is recorded.
   void OnCall(std::function<void(std::string_view)> hook);
+
+  // Runs `act` on the thread of window `w` of procedure `procedure` with its restyle object,
+  // at an event posted to it, as the window's own handling would; waits until idle.
+  void OnWindow(platform::testing::ScriptedUser& user, platform::ui::WindowHandle w,
+                std::string_view procedure,
+                const std::function<void(restyle::ZOVRestyleClass&)>& act);
 
   // The control that has the focus in window `w` of procedure `procedure`, as the window's
   // own handling sees it at its next event.

@@ -64,6 +64,12 @@ ZOVRestyleClass::ZOVRestyleClass()
 }
 
 ZOVRestyleClass::~ZOVRestyleClass() {
+  // The mode ends with its object: its thread uses the object until it has ended.
+  if (running_mode_ != 0) {
+    mode_object_going_ = true;
+    EndConfigureDirectly();
+    WaitForModeEnd();
+  }
   // The tree window reads this object's queues and saves its settings as it ends.
   if (running_tree_ != 0) {
     platform::ui::Post(kEventEndMenuTree, 0, running_tree_);

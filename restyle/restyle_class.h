@@ -13,10 +13,8 @@
 // geometry and its window options, and it is listed in the style manager's registry from
 // SetWindow until it is destroyed, so it must be destroyed before its window closes.
 //
-// The end of configure-directly mode stands in until it is built: it reports each call to the
-// call trace, whose observer may answer otherwise in tests. Every
-// operation requires the runtime lock; a fade by opacity, and waiting for a tree-menu thread
-// to end, let other threads run meanwhile.
+// Every operation requires the runtime lock; a fade by opacity, and waiting for a tree-menu
+// thread to end, let other threads run meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -88,6 +86,11 @@ inline constexpr platform::ui::EventId kEventMenuStructureBuilt = 0x505;
 // decimal address of the restyle object, which waits for the thread to end before it goes:
 // the XP look's window when the look begins with "1", else the internal look's.
 void MenuTreeThread(std::string_view look, std::string_view address);
+
+// The configure-directly thread's entry, started by StartConfigureDirectly with the decimal
+// address of the restyle object, which waits for the thread to end before it goes: runs the
+// object's ConfigureDirectlyWindow.
+void ConfigureDirectlyThread(std::string_view address);
 
 class ZOVRestyleClass : public ZOVRestyleBaseClass {
  public:
@@ -190,10 +193,21 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // the window's position and size and fades it out on close, and moves the mark to the
   // selected control.
   int32_t HandleEvent();
-  // Ends configure-directly mode: the mode's thread is told (510h) and THREAD cleared.
-  // TODO(configure directly): stands in for giving the window's title, Imm, Timer and
-  // controls back.
+  // Starts configure-directly mode on the window, from any thread: the title tells the user
+  // what to do, the mouse buttons are alerted, every registered control is enabled and loses
+  // its standard action (each one's Std and Disable kept by the mode), and the mode's thread
+  // starts to follow the mouse. Nothing while the mode runs; a thread that cannot be started
+  // gives the window back at once.
+  void StartConfigureDirectly();
+  // Ends configure-directly mode, from any thread: the window's title, Imm, Timer, the
+  // controls' Disable and the buttons' Std as they were before the mode (once per start); the
+  // mode's thread is told (510h) and THREAD cleared. The alert keys stay.
   void EndConfigureDirectly();
+  // The configure-directly window, on the mode's thread: follows the mouse over the window,
+  // marks the controls of the type under it, offers them in a popup at a click, and opens
+  // the restyle editor for the chosen one; otherwise hands back to the main configuration
+  // window with the style hot key.
+  void ConfigureDirectlyWindow();
   // Refreshes the rows of the tree menu while a tree runs: texts, icons and styles from the
   // frame's menu (it adds no rows; a row's expanded state stays), the tree window's list when
   // it has one, and 505h to the tree thread in the XP look.
@@ -345,6 +359,24 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // The tree-menu thread this object started until it has ended, whether or not it is still
   // the style manager's MENUTREETHREAD; 0 when none.
   platform::ui::ThreadId running_tree_ = 0;
+
+  // Configure-directly mode (configure_directly.cpp).
+  // Waits until the mode's thread has ended. Releases the runtime lock meanwhile.
+  void WaitForModeEnd();
+  // A registered control as the mode found it.
+  struct ModeControl {
+    platform::ui::FieldId field = 0;
+    int32_t type = 0;
+    uint8_t std = 0;
+    uint8_t disable = 0;
+  };
+  // Kept apart from the snapshot, which stays the unstyled look; empty once given back.
+  std::vector<ModeControl> mode_controls_;
+  bool mode_prepared_ = false;  // StartConfigureDirectly changed the window
+  // The mode's thread until it has ended; 0 when none.
+  platform::ui::ThreadId running_mode_ = 0;
+  // Set while the object is destroyed: the mode's thread leaves it alone.
+  bool mode_object_going_ = false;
   bool listed_ = false;  // in the style manager's registry
   // The pass's own value group, so no other window's editor sees its loads.
   ControlPropertyGroup pass_value_;

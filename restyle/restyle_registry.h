@@ -41,6 +41,15 @@ class RestyleRegistry {
   virtual std::vector<TypePropertyRow> TypeProperties(int32_t type) = 0;
   // The key that opens the style configuration in every window.
   virtual platform::ui::KeyCode ConfigureHotKey() const = 0;
+  // The translation of `text` by the style manager's translator.
+  virtual std::string Translate(std::string_view text) = 0;
+  // CONTROLTYPESQUEUE: the name of control type `type`; empty when it is not listed.
+  virtual std::string ControlTypeName(int32_t type) const = 0;
+  // USECLARIONMESSAGEBOX: 1 while MESSAGE shows the runtime's standard box.
+  virtual uint8_t UseClarionMessageBox() const = 0;
+  virtual void SetUseClarionMessageBox(uint8_t use) = 0;
+  // USEFADING: 1 when the configuration's windows fade.
+  virtual uint8_t UseFading() const = 0;
   // The default images (IMAGEQUEUE), for a window whose image settings name none.
   virtual const platform::Queue<ImageQueueRecord>& DefaultImages() const = 0;
 
@@ -70,6 +79,10 @@ class RestyleRegistry {
   // Opens the main configuration window for the window of `restyle` and returns when it has
   // closed. Runs on the window's thread.
   virtual void ConfigureMain(ZOVRestyleClass& restyle) = 0;
+  // Opens the restyle editor for the window of `restyle`: for `control` (0: the level to be
+  // chosen by the user), over every control type when `all_types` is 1.
+  virtual void ConfigureRestyle(ZOVRestyleClass& restyle, platform::ui::FieldId control,
+                                uint8_t all_types) = 0;
   // MENUTREETHREAD: the tree-menu thread, 0 when none runs. The one number that decides
   // whether a tree runs in the program. Requires the runtime lock.
   virtual platform::ui::ThreadId MenuTreeThread() const = 0;

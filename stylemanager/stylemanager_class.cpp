@@ -128,6 +128,16 @@ void ZOVStylemanagerClass::FillControlTypes() {
   }
 }
 
+std::string ZOVStylemanagerClass::ControlTypeName(int32_t type) const {
+  // Read without the queue's buffer, which the windows that list the types use.
+  const platform::Queue<ControlTypeRecord>& types = *CONTROLTYPESQUEUE;
+  for (size_t i = 1; i <= types.Records(); ++i) {
+    const ControlTypeRecord row = types.entry(i);
+    if (row.CONTROLTYPEEQUATE == type) return platform::Clip(row.CONTROLTYPE.view());
+  }
+  return {};
+}
+
 bool ZOVStylemanagerClass::OpenRestyleFile(File& file) {
   // A missing file is created by OPEN itself (the files have the CREATE attribute).
   if (file.Open(kOpenMode)) return true;
@@ -240,6 +250,26 @@ void ZOVStylemanagerClass::UnregisterRestyle(restyle::ZOVRestyleClass& restyle) 
 
 void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& /*restyle*/) {
   TraceCall("ZOVStylemanagerClass.ConfigureMain");
+}
+
+void ZOVStylemanagerClass::ConfigureRestyle(restyle::ZOVRestyleClass& /*restyle*/,
+                                            platform::ui::FieldId control, uint8_t all_types) {
+  TraceCall("ZOVStylemanagerClass.ConfigureRestyle " + std::to_string(control) + " " +
+            std::to_string(all_types));
+}
+
+void ZOVStylemanagerClass::ConfigureProfiles(restyle::ZOVRestyleClass& /*restyle*/) {
+  TraceCall("ZOVStylemanagerClass.ConfigureProfiles");
+}
+
+void ZOVStylemanagerClass::ConfigureImages(restyle::ZOVRestyleClass& /*restyle*/,
+                                           platform::ui::FieldId control, uint8_t all_types) {
+  TraceCall("ZOVStylemanagerClass.ConfigureImages " + std::to_string(control) + " " +
+            std::to_string(all_types));
+}
+
+void ZOVStylemanagerClass::ConfigureControlTypes(restyle::ZOVRestyleClass& /*restyle*/) {
+  TraceCall("ZOVStylemanagerClass.ConfigureControlTypes");
 }
 
 }  // namespace stylemanager

@@ -89,6 +89,14 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   void RestyleMessageWindow(platform::ui::Window& window, restyle::ZOVRestyleClass& restyle);
   // Opens the main configuration window for the window of `restyle` (borrowed).
   void ConfigureMain(restyle::ZOVRestyleClass& restyle) override;
+  // The configuration's sub-windows, each for the window of `restyle` (borrowed).
+  // TODO(configuration windows): they record their calls until they are built.
+  void ConfigureRestyle(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
+                        uint8_t all_types) override;
+  void ConfigureProfiles(restyle::ZOVRestyleClass& restyle);
+  void ConfigureImages(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
+                       uint8_t all_types);
+  void ConfigureControlTypes(restyle::ZOVRestyleClass& restyle);
   // Restores and restyles every registered window in turn, showing the progress window,
   // faded in and out through `caller` (the calling window's object) when fading is on. The
   // windows of every thread are reached; other threads run between windows. Requires the
@@ -102,6 +110,10 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   restyle::PropertyTableQueue& PropertyTable() override { return *CLARIONCONTROLPROPERTIESQUEUE; }
   std::vector<restyle::TypePropertyRow> TypeProperties(int32_t type) override;
   platform::ui::KeyCode ConfigureHotKey() const override { return CONFIGUREHOTKEY; }
+  std::string ControlTypeName(int32_t type) const override;
+  uint8_t UseClarionMessageBox() const override { return USECLARIONMESSAGEBOX; }
+  void SetUseClarionMessageBox(uint8_t use) override { USECLARIONMESSAGEBOX = use; }
+  uint8_t UseFading() const override { return USEFADING; }
   const platform::Queue<restyle::ImageQueueRecord>& DefaultImages() const override {
     return *IMAGEQUEUE;
   }

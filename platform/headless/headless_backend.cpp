@@ -270,10 +270,24 @@ region::Point HeadlessBackend::ClientOffset(const WindowView& view) const {
   return {SystemMetric(32), SystemMetric(32) + SystemMetric(4)};
 }
 
+region::Point HeadlessBackend::ScreenPoint(WindowHandle window, int32_t x, int32_t y) const {
+  std::lock_guard lock(mutex_);
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return {0, 0};
+  const region::Rect outer = WindowRectLocked(window);
+  const region::Point offset = ClientOffset(it->second.view);
+  const bool pixels = !PropOf(it->second.view.properties, ui::Prop::Pixels).empty();
+  // The inverse of HitLocked's units, rounded up so that the point maps back to (x, y).
+  const int32_t px = pixels ? x : (x * kMetrics.average_char_width_px + 3) / 4;
+  const int32_t py = pixels ? y : (y * kMetrics.char_height_px + 7) / 8;
+  return {outer.left + offset.x + px, outer.top + offset.y + py};
+}
+
 region::Rect HeadlessBackend::WindowRectLocked(WindowHandle window) const {
   const auto it = windows_.find(window);
   if (it == windows_.end()) return {};
   const WindowView& view = it->second.view;
+  if (view.shown_nowhere()) return {};
   if (view.structure != nullptr && (view.structure->attrs & ui::kAttrToolBox)) {
     const ui::RectDu px = ui::PixelsFromDialogUnits(view.at, kMetrics);
     const auto docked =

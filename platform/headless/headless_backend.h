@@ -127,7 +127,11 @@ class HeadlessBackend : public ui::DisplayBackend {
   ui::SizePx NaturalSize(WindowHandle window, const ControlView& control) const override;
   // The window's position and size converted with kMetrics, with frames and a caption; a
   // tool window has neither, and docked it lies along its side of the frame's client area.
+  // A window of 0 by 0 is nowhere: the empty rectangle.
   region::Rect WindowRect(WindowHandle window) const override;
+  // The screen pixel of point (x, y) in the window's units (dialog units, or pixels when its
+  // Pixels is set), as the mouse there reports it; (0, 0) for a window that is not open.
+  region::Point ScreenPoint(WindowHandle window, int32_t x, int32_t y) const;
   // A screen of 1024 by 768 pixels, or the one a test set.
   region::Rect DesktopRect() const override;
   void TEST_SetDesktopRect(const region::Rect& desktop);

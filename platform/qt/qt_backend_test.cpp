@@ -367,6 +367,31 @@ TEST_F(QtBackendTest, AWindowOfNoSizeIsNeverShownNorActivated) {
   EXPECT_NE(QApplication::activeWindow(), host.top()->window());
 }
 
+TEST_F(QtBackendTest, AWindowOfNoSizeRunsItsTimerAndGivesUpNoFocusItNeverTook) {
+  Start({gallery::ConnectionProcedure,
+         [this] {
+           ui::Window host(kHostWindow);
+           host.Set(0, ui::Prop::Timer, "6000");  // a minute: it never runs out by itself here
+           host.Open();
+           while (host.Accept()) {
+             if (ui::Event() == ui::kEventOpenWindow) host.Set(0, ui::Prop::Active, "0");
+             if (ui::Event() == ui::kEventTimer) log.Add("timer");
+           }
+         }},
+        "Pexolind gallery");
+  WindowMirror& connection = Find("Connection");
+  WindowMirror& host = Find("Host");
+  auto* timer = host.top()->findChild<QTimer*>();
+  ASSERT_NE(timer, nullptr);
+  EXPECT_TRUE(timer->isActive());
+  ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+  Settle();
+  EXPECT_EQ(Lines(log, "timer"), std::vector<std::string>{"timer"});
+  EXPECT_FALSE(host.top()->isVisible());
+  EXPECT_TRUE(connection.top()->isVisible());
+  EXPECT_NE(QApplication::activeWindow(), host.top()->window());
+}
+
 TEST_F(QtBackendTest, EntryHoldsAsManyBytesAsItsPicture) {
   Start({gallery::ConnectionProcedure}, "Pexolind gallery");
   WindowMirror& connection = Find("Connection");

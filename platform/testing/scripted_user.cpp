@@ -170,6 +170,8 @@ void ScriptedUser::MoveMouse(WindowHandle window, int32_t x, int32_t y, FieldId 
   in.key = buttons;
   in.mouse_x = x;
   in.mouse_y = y;
+  const region::Point screen = display_.ScreenPoint(window, x, y);
+  display_.SetMousePosition(screen.x, screen.y);
   Send(window, std::move(in));
 }
 

@@ -76,7 +76,7 @@ class ScriptedUser {
   void CloseBox(WindowHandle window);
   // Moves the mouse to (x, y) of the window, over row `row` of list `list` (0 for none),
   // holding `buttons` (0 none). Generates no event; MOUSEX, MOUSEY and the list's hover
-  // properties report it.
+  // properties report it, and the screen cursor (GetCursorPos) is there.
   void MoveMouse(WindowHandle window, int32_t x, int32_t y, FieldId list = 0, int32_t row = 0,
                  int32_t buttons = 0);
   // Moves the screen cursor, the one GetCursorPos answers, to (x, y) in screen pixels. Does

@@ -111,7 +111,10 @@ bool SetLayeredWindowAttributes(WindowHandle window, uint32_t /*color_key*/, uin
 bool CanShowOpacity(WindowHandle window) {
   AssertRuntimeLockHeld();
   const Window* w = detail::FindWindow(window);
-  return w != nullptr && w->kind() != WindowKind::kMdiChild && detail::Backend().ShowsOpacity();
+  if (w == nullptr || w->kind() == WindowKind::kMdiChild) return false;
+  // A window of 0 by 0 shows nothing whose opacity could show.
+  const RectDu at = w->RestoredGeometry();
+  return (at.width != 0 || at.height != 0) && detail::Backend().ShowsOpacity();
 }
 
 namespace {

@@ -83,8 +83,8 @@ inline constexpr uint32_t kLwaColorKey = 1;
 inline constexpr uint32_t kLwaAlpha = 2;
 bool SetLayeredWindowAttributes(WindowHandle window, uint32_t color_key, uint8_t alpha,
                                 uint32_t flags);
-// Whether the window's Opacity shows: not for an MDI child, nor where the desktop does not
-// composite windows. False when no open window has the handle.
+// Whether the window's Opacity shows: not for an MDI child, nor for a window of 0 by 0,
+// nor where the desktop does not composite windows. False when no open window has the handle.
 bool CanShowOpacity(WindowHandle window);
 
 // GetMenu: the window's menu bar, named by the window's own handle; 0 when no open window has

@@ -195,6 +195,10 @@ void SetPosition(FieldId field, int32_t x, int32_t y, int32_t width, int32_t hei
   if (Window* w = TargetWindow()) w->SetPosition(field, x, y, width, height);
 }
 
+void Alert(KeyCode key) {
+  if (Window* w = TargetWindow()) w->Alert(key);
+}
+
 void SetFont(FieldId field, std::string_view typeface, int32_t size, int32_t color, int32_t style,
              int32_t charset) {
   Window* w = TargetWindow();

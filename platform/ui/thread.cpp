@@ -15,6 +15,7 @@
 #include "platform/ui/dialogs.h"
 #include "platform/ui/internal/thread_state.h"
 #include "platform/ui/runtime_lock.h"
+#include "platform/ui/statements.h"
 #include "platform/ui/window.h"
 
 namespace platform::ui {
@@ -538,12 +539,19 @@ void PostInput(WindowHandle window, Input input) {
 }
 
 void PressKey(KeyCode key) {
+  AssertRuntimeLockHeld();
   detail::ThreadState* self = detail::CurrentThread();
   if (!self) return;
+  Input in;
+  in.kind = Input::Kind::kKey;
+  in.key = key;
+  if (const Window* target = TargetWindow()) {
+    PostInput(target->handle(), std::move(in));
+    return;
+  }
   detail::QueuedItem item;
   item.kind = detail::QueuedItem::Kind::kInput;
-  item.input.kind = Input::Kind::kKey;
-  item.input.key = key;
+  item.input = std::move(in);
   self->Push(std::move(item));
 }
 

@@ -163,7 +163,9 @@ void PostToWindow(WindowHandle window, EventId event, FieldId field = kNoField);
 //   PostStdAction(frame_handle, StdAction::kTile);  // from the tree-menu thread
 void PostStdAction(WindowHandle window, StdAction action);
 
-// PRESSKEY: queues `key` as if the user pressed it in the calling thread's active window.
+// PRESSKEY: `key` as if the user pressed it in the target window (statements.h: the calling
+// thread's active window unless SETTARGET chose another, whichever thread owns it), posted
+// as that window's input behind what waits for it. Requires the runtime lock.
 void PressKey(KeyCode key);
 
 // HALT: ends the program with `code` through the halt handler (by default std::exit; a

@@ -15,6 +15,13 @@
 #include "platform/ui/thread.h"
 
 namespace platform::ui {
+namespace {
+
+// The alert slots of a window, as many as a control has.
+constexpr int32_t kWindowAlertSlots = 255;
+
+}  // namespace
+
 std::unique_ptr<Window> BuildWindow(std::string_view module, std::string_view label) {
   const WindowStructure* s = FindWindowStructure(module, label);
   return s ? std::make_unique<Window>(*s) : nullptr;
@@ -215,9 +222,12 @@ void Window::Set(FieldId field, Prop p, std::string_view value, int32_t index) {
     return;
   }
   if (p == Prop::Active) {
-    if (open_ && !NormalizeProperty(PropKind::kFlag, value).empty()) {
+    if (!open_) return;
+    if (!NormalizeProperty(PropKind::kFlag, value).empty()) {
       detail::SetActiveWindow(handle_);
       detail::Backend().ActivateWindow(handle_);
+    } else if (detail::ActiveWindow() == handle_) {
+      GiveUpActivation();
     }
     return;
   }
@@ -248,6 +258,28 @@ void Window::Set(FieldId field, Prop p, std::string_view value, int32_t index) {
     }
   }
   if (p == Prop::Width || p == Prop::MinWidth) KeepMinWidth();
+}
+
+void Window::GiveUpActivation() {
+  const std::vector<Window*> open = detail::OpenWindows();
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    Window* other = *it;
+    if (other == this || other->View().shown_nowhere()) continue;
+    detail::SetActiveWindow(other->handle());
+    detail::Backend().ActivateWindow(other->handle());
+    return;
+  }
+}
+
+void Window::Alert(KeyCode key) {
+  AssertRuntimeLockHeld();
+  if (key == 0 || Alerted(kNoField, key)) return;
+  for (int32_t slot = 1; slot <= kWindowAlertSlots; ++slot) {
+    if (TextToNumber(props_.Get(Prop::Alrt, slot)) == 0) {
+      Set(kNoField, Prop::Alrt, std::to_string(key), slot);
+      return;
+    }
+  }
 }
 
 void Window::KeepMinWidth() {

@@ -121,7 +121,10 @@ class Window {
 
   // Properties of the window (field 0) or of a control. Requires the runtime lock.
   //
-  // Two of the window's own act on it beyond the stored value:
+  // Three of the window's own act on it beyond the stored value:
+  //   - Active: 1 activates the window; 0 gives the activation up, when the window has it,
+  //     to the window opened last of those shown somewhere, so a window that only hosts a
+  //     thread's work never keeps the user's focus.
   //   - MinWidth: the window is never narrower, whoever sizes it (the program, the user, or
   //     the display); setting it widens a narrower window. In the window's units, as Width.
   //   - Docked, for a tool window (kAttrToolBox), which opens floating (16): 1, 2, 4 or 8
@@ -151,6 +154,9 @@ class Window {
   void Destroy(FieldId first, FieldId last = 0);
   // POST to this window: queued behind what is waiting. Requires the runtime lock.
   void Post(EventId event, FieldId field = kNoField);
+  // ALERT of `key` on the window itself, in the first free slot of Alrt; a key the window
+  // has already, 0, or a key with no slot left changes nothing. Requires the runtime lock.
+  void Alert(KeyCode key);
 
   // The window's outline in pixels (region.h); nullopt for the plain rectangle. The window
   // keeps its own copy. Requires the runtime lock.
@@ -197,6 +203,8 @@ class Window {
   void SetDocked(int32_t side);
   // Width raised to MinWidth when it is narrower.
   void KeepMinWidth();
+  // Active := 0 on the active window.
+  void GiveUpActivation();
   // Center: the window moves to the middle of the desktop, an MDI child to the middle of its
   // frame; its size stays. A maximized window keeps filling its area.
   void Centre();

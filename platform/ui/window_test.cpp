@@ -11,6 +11,7 @@
 #include "platform/core/queue.h"
 #include "platform/core/record.h"
 #include "platform/testing/window_test.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/list_control.h"
 #include "platform/ui/statements.h"
 #include "platform/ui/structure.h"
@@ -426,6 +427,97 @@ TEST_F(WindowTest, AWindowOfNoSizeLeavesTheUsersWindowActive) {
   PostToWindow(host, kEventCloseWindow);
   user.WaitUntilIdle();
   user.CloseBox(owner);
+}
+
+TEST_F(WindowTest, AWindowOfNoSizeRunsItsTimerAndPressesKeysInTheUsersWindow) {
+  constexpr EventId kOpenHost = 0x500;
+  int32_t f2_slots = 0;
+  std::atomic<WindowHandle> host_handle = 0;
+  std::atomic<bool> host_opacity = true;
+  runtime.StartMain([&] {
+    Window owner(kDefaultButtonWindow);
+    owner.Open();
+    // Alerted twice, held once.
+    Alert(kF2Key);
+    owner.Alert(kF2Key);
+    for (int32_t slot = 1; slot <= 255; ++slot) {
+      if (GetPropNumber(kNoField, Prop::Alrt, slot) == kF2Key) ++f2_slots;
+    }
+    const WindowHandle owner_handle = owner.handle();
+    while (owner.Accept()) {
+      if (Event() == kEventAlertKey) log.Add("owner alert " + std::to_string(CurrentKeyCode()));
+      if (Event() != kOpenHost) continue;
+      Start([&, owner_handle] {
+        Window host(kHostWindow);
+        host.Open();
+        host_handle = host.handle();
+        host_opacity = CanShowOpacity(host.handle());
+        while (host.Accept()) {
+          if (Event() != kEventTimer) continue;
+          log.Add("host timer");
+          SetTarget(owner_handle);
+          PressKey(kF2Key);
+          SetTarget(0);
+        }
+      });
+    }
+  });
+  const WindowHandle owner = user.Window("Default");
+  PostToWindow(owner, kOpenHost);
+  user.WaitUntilIdle();
+  log.Clear();
+  user.FireTimer(host_handle);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"host timer", "owner alert 113"}));
+  EXPECT_EQ(f2_slots, 1);
+  EXPECT_FALSE(host_opacity);
+  EXPECT_TRUE(display.WindowRect(host_handle).empty());
+  PostToWindow(host_handle, kEventCloseWindow);
+  user.WaitUntilIdle();
+  user.CloseBox(owner);
+}
+
+TEST_F(WindowTest, ActiveZeroGivesTheActivationToTheWindowOpenedBefore) {
+  constexpr EventId kOpenOwned = 0x500;
+  std::string owner_active;
+  std::string owned_active;
+  runtime.StartMain([&] {
+    Window owner(kDefaultButtonWindow);
+    owner.Open();
+    while (owner.Accept()) {
+      if (Event() != kOpenOwned) continue;
+      Window owned(kOwnedWindow);
+      owned.Open(&owner);
+      while (owned.Accept()) {
+        if (Event() != kEventOpenWindow) continue;
+        owned.Set(kNoField, Prop::Active, "0");
+        owner_active = owner.Get(kNoField, Prop::Active);
+        owned_active = owned.Get(kNoField, Prop::Active);
+      }
+    }
+  });
+  const WindowHandle owner = user.Window("Default");
+  PostToWindow(owner, kOpenOwned);
+  user.WaitUntilIdle();
+  EXPECT_EQ(owner_active, "1");
+  EXPECT_EQ(owned_active, "");
+  EXPECT_EQ(display.activated(), owner);
+  user.CloseBox(user.Window("Owned"));
+  user.CloseBox(owner);
+}
+
+TEST_F(WindowTest, TheMouseMovedByTheUserIsWhereTheScreenCursorIs) {
+  runtime.StartMain([this] {
+    Window window(kDefaultButtonWindow);
+    window.Open();
+    while (window.Accept()) log.Add(Describe(Event(), Field()));
+  });
+  const WindowHandle w = user.Window("Default");
+  log.Clear();
+  user.MoveMouse(w, 10, 25);  // over ?Find
+  user.PressButton(1);
+  user.ReleaseButton(1);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"1@" + std::to_string(kFind)}));
+  user.CloseBox(w);
 }
 
 TEST_F(WindowTest, AnOwnedPlainWindowNamesItsOwnerAndRunsItsOwnLoop) {
