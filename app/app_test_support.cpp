@@ -37,6 +37,8 @@ void ProgramTest::SetUp() {
   platform::TEST_SetDataDirectory(platform::DataDirectory());
   platform::TEST_SetProgramPath((dir_ / "pexolind").string());
   platform::ui::TEST_SetDragFullWindows(0);
+  // Windows fade by their outline, which waits for no timer the test would have to fire.
+  display.TEST_SetShowsOpacity(false);
   catalog::Glo.ConnectString = "";
   catalog::QueryObject.reset();
   platform::TEST_SetCallObserver([this](std::string_view call) {

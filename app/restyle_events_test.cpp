@@ -372,6 +372,7 @@ TEST_F(RestyleEventsTest, TheHotKeyHidesTheMarkOpensTheConfigurationAndGivesTheF
     user.PressKey(w, kHotKey);
     user.WaitUntilIdle();
     OnCall({});
+    user.Click(user.Window("P16$CONFIGUREWINDOW"), "?CLOSEBUTTON");
     focus_after = FocusedField(user, w, kConnection);
   });
   EXPECT_EQ(mark_before, "95 23");

@@ -78,7 +78,16 @@ class RestyleRegistry {
 
   // Opens the main configuration window for the window of `restyle` and returns when it has
   // closed. Runs on the window's thread.
+  // One configuration runs at a time: while one is open, or handed over to configure-directly
+  // mode on a window, a call for any other window opens nothing and beeps; the window of the
+  // mode opens it again, as the mode's hot key does when the mode ends.
   virtual void ConfigureMain(ZOVRestyleClass& restyle) = 0;
+  // The configuration handed over to configure-directly mode on the window of `restyle` ends
+  // without going back to the main configuration window (the mode ended with its object): the
+  // switched-off values are purged and the configuration's writes committed; another window
+  // may open a configuration again. Nothing when no configuration was handed to `restyle`.
+  // Requires the runtime lock.
+  virtual void FinishConfiguration(ZOVRestyleClass& restyle) = 0;
   // Opens the restyle editor for the window of `restyle`: for `control` (0: the level to be
   // chosen by the user), over every control type when `all_types` is 1.
   virtual void ConfigureRestyle(ZOVRestyleClass& restyle, platform::ui::FieldId control,

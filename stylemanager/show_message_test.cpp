@@ -317,6 +317,8 @@ TEST_F(ShowMessageTest, TheDefaultButtonHasTheFocusAndTheArrowsMoveIt) {
 TEST_F(ShowMessageTest, TheStyleHotKeyOpensTheConfigurationForTheMessageWindow) {
   std::vector<std::string> configured;
   std::mutex mutex;
+  // The configuration window fades by its outline, on no timer.
+  display.TEST_SetShowsOpacity(false);
   const int32_t answer = Show(Request("Styled?"), [&](ScriptedUser& user, WindowHandle w) {
     platform::TEST_ScopedCallObserver observer([&](std::string_view call) {
       std::lock_guard lock(mutex);
@@ -324,6 +326,8 @@ TEST_F(ShowMessageTest, TheStyleHotKeyOpensTheConfigurationForTheMessageWindow) 
       return 0;
     });
     user.PressKey(w, ui::kCtrl + ui::kAlt + 'S');
+    const WindowHandle configuration = user.Window("P16$CONFIGUREWINDOW");
+    user.Click(configuration, "?CLOSEBUTTON");
   });
   EXPECT_EQ(configured.size(), 1u);
   // Only the close box ended it.

@@ -233,6 +233,8 @@ void ZOVStylemanagerClass::RegisterRestyle(restyle::ZOVRestyleClass& restyle) {
 }
 
 void ZOVStylemanagerClass::UnregisterRestyle(restyle::ZOVRestyleClass& restyle) {
+  // A configuration handed to a window that goes ends with it.
+  FinishConfiguration(restyle);
   if (const auto pending = std::ranges::find(restyle_all_pending_, &restyle);
       pending != restyle_all_pending_.end()) {
     restyle_all_pending_.erase(pending);
@@ -246,10 +248,6 @@ void ZOVStylemanagerClass::UnregisterRestyle(restyle::ZOVRestyleClass& restyle) 
     APPLICATIONHANDLE = 0;
     APPLICATIONWINDOW = nullptr;
   }
-}
-
-void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& /*restyle*/) {
-  TraceCall("ZOVStylemanagerClass.ConfigureMain");
 }
 
 void ZOVStylemanagerClass::ConfigureRestyle(restyle::ZOVRestyleClass& /*restyle*/,

@@ -87,8 +87,14 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   // Binds `restyle` (borrowed) to this style manager for the message windows and attaches
   // `window` (open) to it, which lists it and styles the window.
   void RestyleMessageWindow(platform::ui::Window& window, restyle::ZOVRestyleClass& restyle);
-  // Opens the main configuration window for the window of `restyle` (borrowed).
+  // Opens the main configuration window for the window of `restyle` (borrowed) and returns
+  // when it has closed: its writes, and those of the windows it opens, are one transaction
+  // over the condition-set, condition and restyle files. Leaving it normally purges the
+  // switched-off values, commits and restyles every window; leaving it for configure-directly
+  // mode keeps the transaction open. While a configuration runs, a call for another window
+  // beeps (restyle_registry.h). Requires the runtime lock, on the window's thread.
   void ConfigureMain(restyle::ZOVRestyleClass& restyle) override;
+  void FinishConfiguration(restyle::ZOVRestyleClass& restyle) override;
   // The configuration's sub-windows, each for the window of `restyle` (borrowed).
   // TODO(configuration windows): they record their calls until they are built.
   void ConfigureRestyle(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
@@ -192,6 +198,10 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   uint8_t* PROPERTYFILEHIDEFROMENDUSER = nullptr;
   // The objects a running restyle-all has still to reach; each leaves as it is unregistered.
   std::vector<restyle::ZOVRestyleClass*> restyle_all_pending_;
+  // The window whose configuration runs (borrowed), null for none; its main configuration
+  // window is open, or the configuration was handed over to configure-directly mode there.
+  restyle::ZOVRestyleClass* configuring_ = nullptr;
+  bool configure_window_open_ = false;
 };
 
 }  // namespace stylemanager

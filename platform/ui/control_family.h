@@ -72,6 +72,9 @@ struct ControlFamily {
   // A left press on it acts at once (a region): the press is its click, and when the control
   // is immediate (Imm) the release reports MouseUp.
   bool acts_on_press = false;
+  // Immediate (Imm), it reports the mouse coming over it (MouseIn) and leaving it (MouseOut)
+  // (a region).
+  bool reports_mouse_over = false;
   // Sets what the declaration implies beyond the attributes every control takes; null for
   // nothing more.
   void (*declare)(Control& control, const ControlDecl& decl) = nullptr;

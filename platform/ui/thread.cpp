@@ -159,11 +159,19 @@ void RegisterWindow(Window& window) {
 void UnregisterWindow(Window& window) {
   AssertRuntimeLockHeld();
   Registry& r = Reg();
-  std::lock_guard lock(r.mutex);
-  r.windows.erase(window.handle());
-  r.window_threads.erase(window.handle());
-  if (r.frame == &window) r.frame = nullptr;
-  if (r.active == window.handle()) r.active = r.windows.empty() ? 0 : r.windows.rbegin()->first;
+  WindowHandle gained = 0;
+  {
+    std::lock_guard lock(r.mutex);
+    r.windows.erase(window.handle());
+    r.window_threads.erase(window.handle());
+    if (r.frame == &window) r.frame = nullptr;
+    if (r.active == window.handle()) {
+      r.active = r.windows.empty() ? 0 : r.windows.rbegin()->first;
+      gained = r.active;
+    }
+  }
+  // The window left active gets the focus back.
+  if (gained != 0) PostToWindow(gained, kEventGainFocus);
 }
 
 Window* FindWindow(WindowHandle handle) {
@@ -211,11 +219,16 @@ WindowHandle ActiveWindow() {
   return r.active;
 }
 
-void SetActiveWindow(WindowHandle handle) {
+void SetActiveWindow(WindowHandle handle, bool opening) {
   AssertRuntimeLockHeld();
   Registry& r = Reg();
-  std::lock_guard lock(r.mutex);
-  r.active = handle;
+  bool gained = false;
+  {
+    std::lock_guard lock(r.mutex);
+    gained = r.active != handle && handle != 0 && !opening;
+    r.active = handle;
+  }
+  if (gained) PostToWindow(handle, kEventGainFocus);
 }
 
 DisplayBackend& Backend() {

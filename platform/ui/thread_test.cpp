@@ -248,8 +248,9 @@ TEST_F(ThreadTest, NestedWindowSuspendsTheOuterLoop) {
   PostToWindow(inner, kHello);
   user.WaitUntilIdle();
   user.CloseBox(inner);
+  // The child, active again, gains the focus (206h) behind what waited.
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"inner t2 2457", "inner t2 513", "inner closed",
-                                                   "child t2 2457"}));
+                                                   "child t2 2457", "child t2 518"}));
 }
 
 TEST_F(ThreadTest, ClosingTheFrameEndsChildThreadsFirst) {
@@ -331,8 +332,10 @@ TEST_F(ThreadTest, SettingActiveActivatesTheWindow) {
   log.Clear();
   PostToWindow(frame_, kActivate);
   user.WaitUntilIdle();
-  // The child opened last was the active window; the frame activates itself.
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"frame t1 2456", "active '' then '1'"}));
+  // The child opened last was the active window; the frame activates itself and gains the
+  // focus.
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"frame t1 2456", "active '' then '1'", "frame t1 518"}));
   EXPECT_EQ(display.activated(), frame_);
 }
 

@@ -391,7 +391,7 @@ void Window::Open(Window* owner) {
   if (kind() == WindowKind::kFrame) detail::SetFrame(this);
   // A window shown nowhere leaves the user's window active.
   const WindowView view = View();
-  if (!view.shown_nowhere()) detail::SetActiveWindow(handle_);
+  if (!view.shown_nowhere()) detail::SetActiveWindow(handle_, /*opening=*/true);
   t->windows.push_back(this);
   // While a modal window is open the system reports Modal, as it does for a message box.
   if (structure_.attrs & kAttrModal) detail::EnterModal();

@@ -231,6 +231,8 @@ class Window {
   // The event queued last waits for `in`: ACCEPT acts on it once the program has seen the
   // event, unless the program cycles on it.
   void Defer(const Input& in);
+  // MouseOut of the immediate regions the mouse left, then MouseIn of those it came over.
+  void TrackMouseOver(const Input& in);
   // A tree list's button: Contracted at once, or Expanding with the opening deferred.
   void PressTreeButton(const Input& in);
   // Opens the tree row after Expanding and reports Expanded.
@@ -276,6 +278,7 @@ class Window {
   uint64_t next_deferred_ = 1;
   std::map<uint64_t, Input> deferred_;  // input waiting for its PreAlertKey or Expanding
   bool alerted_press_ = false;          // processing a press that was alerted
+  std::vector<FieldId> mouse_over_;     // the immediate regions the mouse is over
   std::vector<FieldId> destroyed_;      // to tell the backend at the next flush
   std::shared_ptr<const region::Region> shape_;
   // Where the display put the window while maximized; empty until it reports a move or size.

@@ -14,6 +14,8 @@
 //   - any mouse button pressed on a control or on the window has its mouse code (a right
 //     press 2), for the alerts above; a region takes a left press as its click (Accepted),
 //     and an immediate region reports the release as MouseUp;
+//   - an immediate region reports the mouse coming over it as MouseIn and leaving it as
+//     MouseOut;
 //   - the close box posts CloseWindow; Accepted of a standard close control does too, as
 //     the default action that ACCEPT performs before it waits for the next event;
 //   - a tree list's button opens a closed row after Expanding, unless the program cycles on
@@ -375,12 +377,41 @@ void Window::ProcessInput(const Input& in) {
       t->event.mouse_x = in.mouse_x;
       t->event.mouse_y = in.mouse_y;
       if (ListControl* l = list(in.field)) l->SetHover(in.row, in.key);
+      TrackMouseOver(in);
       return;
     }
     case Input::Kind::kTreeButton:
       PressTreeButton(in);
       return;
   }
+}
+
+void Window::TrackMouseOver(const Input& in) {
+  // MOUSEX and MOUSEY are in the window's units, as the controls' positions are read.
+  const auto number = [&](FieldId f, Prop p) {
+    return static_cast<int64_t>(TextToNumber(Get(f, p)));
+  };
+  std::vector<FieldId> over;
+  for (auto& [f, c] : controls_) {
+    if (f <= 0 || !FamilyOf(c->type()).reports_mouse_over || !c->imm() || !IsVisible(*c)) {
+      continue;
+    }
+    const int64_t x = number(f, Prop::Xpos);
+    const int64_t y = number(f, Prop::Ypos);
+    if (in.mouse_x >= x && in.mouse_x < x + number(f, Prop::Width) && in.mouse_y >= y &&
+        in.mouse_y < y + number(f, Prop::Height)) {
+      over.push_back(f);
+    }
+  }
+  for (FieldId f : mouse_over_) {
+    if (std::find(over.begin(), over.end(), f) == over.end()) Queue(kEventMouseOut, f, &in);
+  }
+  for (FieldId f : over) {
+    if (std::find(mouse_over_.begin(), mouse_over_.end(), f) == mouse_over_.end()) {
+      Queue(kEventMouseIn, f, &in);
+    }
+  }
+  mouse_over_ = std::move(over);
 }
 
 void Window::Click(Control& c, const Input& in) {

@@ -22,6 +22,8 @@ constexpr ControlDecl kControls[] = {
     Decl(ControlType::kRegion, "?Header", "", {20, 30, 80, 12}),
     Decl(ControlType::kPanel, "?Caption", "", {20, 50, 80, 12}).Alrt(kMouseLeft),
     Button("?Quiet", "&Quiet", {110, 30, 40, 14}),
+    // Inside the grip.
+    Decl(ControlType::kRegion, "?Inner", "", {6, 40, 4, 10}).Imm(),
 };
 constexpr WindowStructure kWindow{"test$presses", "P1$WINDOW",     WindowKind::kPlain,
                                   "Presses",      {0, 0, 160, 80}, kControls};
@@ -31,6 +33,7 @@ constexpr FieldId kGrip = kWindow.Equate("?Grip");
 constexpr FieldId kHeader = kWindow.Equate("?Header");
 constexpr FieldId kCaption = kWindow.Equate("?Caption");
 constexpr FieldId kQuiet = kWindow.Equate("?Quiet");
+static_assert(kWindow.Equate("?Inner") == 7);
 
 class PressTest : public WindowTest {
  protected:
@@ -142,6 +145,27 @@ TEST_F(PressTest, TheScreenCursorsButtonsPressWhatIsUnderIt) {
   user.ReleaseButton(1);
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"16@1 key=2", "15@1 key=2", "16@0 key=2",
                                                    "15@0 key=2", "1@4", "1@3", "10@3"}));
+}
+
+TEST_F(PressTest, AnImmediateRegionHearsTheMouseComeOverItAndLeaveIt) {
+  Start(/*window_alerts_right=*/false);
+  struct Move {
+    int32_t x, y;
+    std::vector<std::string> events;
+  };
+  // The grip and the region inside it each hear for themselves; the region that is not
+  // immediate hears nothing.
+  const Move kMoves[] = {
+      {50, 60, {}},       {5, 35, {"11@3"}},          {7, 45, {"11@7"}},
+      {8, 46, {}},        {30, 35, {"12@3", "12@7"}}, {13, 69, {"11@3"}},
+      {14, 69, {"12@3"}},
+  };
+  for (const Move& m : kMoves) {
+    SCOPED_TRACE(std::to_string(m.x) + "," + std::to_string(m.y));
+    log.Clear();
+    user.MoveMouse(w, m.x, m.y);
+    EXPECT_EQ(log.lines(), m.events);
+  }
 }
 
 }  // namespace

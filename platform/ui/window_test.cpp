@@ -560,7 +560,7 @@ TEST_F(WindowTest, AnOwnedPlainWindowNamesItsOwnerAndRunsItsOwnLoop) {
   EXPECT_FALSE(display.FindWindow(owned));
   EXPECT_EQ(log.lines(),
             (std::vector<std::string>{"owned t1 1282@0", "owned t1 1@1", "owned t1 513@0",
-                                      "owned t1 closed", "owner 1282@0"}));
+                                      "owned t1 closed", "owner 1282@0", "owner 518@0"}));
 
   // Opened on a thread of its own: both loops run.
   PostToWindow(owner, kOpenOwnedOnAThread);
@@ -573,8 +573,8 @@ TEST_F(WindowTest, AnOwnedPlainWindowNamesItsOwnerAndRunsItsOwnLoop) {
   PostToWindow(owner, kHello);
   user.WaitUntilIdle();
   user.CloseBox(owned);
-  EXPECT_EQ(log.lines(),
-            (std::vector<std::string>{"owner 1282@0", "owned t2 513@0", "owned t2 closed"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"owner 1282@0", "owned t2 513@0",
+                                                   "owned t2 closed", "owner 518@0"}));
 }
 
 TEST_F(WindowTest, AQueueChangedOnAnotherThreadReachesTheListThatShowsIt) {

@@ -81,9 +81,11 @@ std::vector<Window*> OpenWindows();
 Window* Frame();  // the open application frame, or null
 void SetFrame(Window* frame);
 // The active window: the one opened or activated last; when it closes, the newest open
-// window. 0 when none is open. Requires the runtime lock.
+// window. 0 when none is open. A window that becomes the active one again hears GainFocus;
+// one that becomes it by opening (`opening`) has OpenWindow instead. Requires the runtime
+// lock.
 WindowHandle ActiveWindow();
-void SetActiveWindow(WindowHandle handle);
+void SetActiveWindow(WindowHandle handle, bool opening = false);
 
 DisplayBackend& Backend();
 

@@ -1,0 +1,400 @@
+// The main configuration window in the program, opened from the frame's menu and by the style
+// hot key: its transaction over the condition-set, condition and restyle files, what leaving
+// it does, the sub-windows it runs, its own events, and one configuration at a time. The
+// sub-windows still stand in: a test writes where they would.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "app/app_test_support.h"
+#include "app/program.h"
+#include "platform/core/process.h"
+#include "platform/core/text.h"
+#include "platform/files/keyed/keyed_test_support.h"
+#include "platform/files/keyed/transaction.h"
+#include "platform/testing/scripted_user.h"
+#include "platform/ui/backend.h"
+#include "platform/ui/codes.h"
+#include "platform/ui/prop.h"
+#include "platform/ui/statements.h"
+#include "platform/ui/thread.h"
+#include "platform/ui/window.h"
+#include "restyle/property_table.h"
+#include "restyle/restyle_file_builder.h"
+#include "restyle/restyle_files.h"
+
+namespace app::testing {
+namespace {
+
+using platform::files::InTransaction;
+using platform::testing::ScriptedUser;
+using platform::ui::FieldId;
+using platform::ui::Prop;
+using platform::ui::WindowHandle;
+using restyle::testing::RestyleFileBuilder;
+
+constexpr std::string_view kConfiguration = "P16$CONFIGUREWINDOW";
+constexpr std::string_view kConnectionTitle = "Choose an ODB Cconnection";
+constexpr std::string_view kConnection = "ChooseODBCconnection";
+constexpr FieldId kRestyleItem = -9;
+constexpr platform::ui::KeyCode kHotKey = 0x653;  // Ctrl+Alt+S
+constexpr int32_t kText = 0x7C00;
+constexpr int32_t kFontColor = 0x7CFA;
+
+// What the four restyle files hold, one line per record.
+struct Stored {
+  std::vector<std::string> sets;        // procedure/group/set
+  std::vector<std::string> values;      // set property parameter=value
+  std::vector<std::string> conditions;  // set value
+  std::vector<std::string> properties;  // type property
+};
+
+Stored ReadRestyleFiles() {
+  restyle::RestyleFiles f;
+  Stored s;
+  const auto read = [](platform::files::File& file, const auto& line,
+                       std::vector<std::string>& out) {
+    if (!file.Open(platform::files::kReadOnly | platform::files::kDenyNone)) {
+      ADD_FAILURE() << file.label();
+      return;
+    }
+    file.Set();
+    while (file.Next()) out.push_back(line());
+    (void)file.Close();
+  };
+  using platform::Clip;
+  read(
+      f.ZOVCONDITIONSETFILE,
+      [&] {
+        return Clip(f.ZOVCS.PROCEDURENAME.view()) + "/" + Clip(f.ZOVCS.GROUPNAME.view()) + "/" +
+               Clip(f.ZOVCS.CONDITIONALSET.view());
+      },
+      s.sets);
+  read(
+      f.ZOVRESTYLEFILE,
+      [&] {
+        return std::to_string(f.ZOVRF.CONDITIONALSETID) + " " + Clip(f.ZOVRF.PROPERTY.view()) +
+               " " + Clip(f.ZOVRF.PARAMETER.view()) + "=" + Clip(f.ZOVRF.VALUE.view());
+      },
+      s.values);
+  read(
+      f.ZOVCONDITIONFILE,
+      [&] { return std::to_string(f.ZOVCD.CONDITIONALSETID) + " " + Clip(f.ZOVCD.VALUE.view()); },
+      s.conditions);
+  read(
+      f.ZOVPROPERTIESFILE,
+      [&] {
+        return std::to_string(f.ZOVPF.CONTROLTYPEEQUATE) + " " + Clip(f.ZOVPF.PROPERTY.view());
+      },
+      s.properties);
+  return s;
+}
+
+bool Has(const std::vector<std::string>& lines, std::string_view part) {
+  for (const std::string& l : lines) {
+    if (l.find(part) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class ConfigureMainTest : public ProgramTest {
+ protected:
+  // Opens the configuration from the frame's menu.
+  WindowHandle OpenFromFrame(ScriptedUser& user) {
+    user.ChooseMenu(Frame(user), kRestyleItem);
+    return user.Window(kConfiguration);
+  }
+
+  // While the sub-window `call` runs, writes set `name` of the connection window with a
+  // condition, a value switched on and one switched off, and a property row of the buttons,
+  // as the configuration windows do. `during` runs then too.
+  void WriteDuring(std::string_view call, std::string name, std::function<void()> during = {}) {
+    OnCall([this, call, name, during](std::string_view c) {
+      if (c != call) return;
+      RestyleFileBuilder b(Program().RestyleFiles, Program().StyleManager);
+      const int32_t set = b.Set(kConnection, "Control ?" + name, name);
+      b.Condition(set, kText, "=", name);
+      b.Value(set, kText, name);
+      b.Value(set, kFontColor, "255", /*enabled=*/0);
+      // Only switched off: the set goes with the purge.
+      b.Value(b.Set(kConnection, "Control ?" + name + "Off"), kText, name, /*enabled=*/0);
+      b.ListProperty(9, name, kText);
+      if (during) during();
+    });
+  }
+};
+
+TEST_F(ConfigureMainTest, CloseRemovesWhatIsSwitchedOffCommitsAndRestylesEveryWindow) {
+  bool in_transaction_while_open = false;
+  bool in_transaction_after = true;
+  size_t passes = 0;
+  size_t registered = 0;
+  std::vector<std::string> restyle_all;
+  RunProgram([&](ScriptedUser& user) {
+    user.PressKey(Frame(user), platform::ui::kF2Key);
+    user.Window(kConnectionTitle);
+    const WindowHandle w = OpenFromFrame(user);
+    WriteDuring("ZOVStylemanagerClass.ConfigureRestyle 0 1", "FIRST",
+                [&] { in_transaction_while_open = InTransaction(); });
+    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    OnCall([&](std::string_view c) {
+      // Each window is restored, then styled: two passes.
+      if (c == "ZOVRestyleClass.ApplyMenuTree") ++passes;
+      if (c == "ZOVStylemanagerClass.RestyleAllWindows") {
+        registered = Program().StyleManager.RegisteredRestyles().size();
+      }
+    });
+    ClearCalls();
+    user.Click(w, "?CLOSEBUTTON");
+    OnCall({});
+    in_transaction_after = InTransaction();
+    restyle_all = Calls("ZOVStylemanagerClass.RestyleAllWindows");
+    EXPECT_FALSE(display.FindWindow(kConfiguration));
+  });
+  EXPECT_TRUE(in_transaction_while_open);
+  EXPECT_FALSE(in_transaction_after);
+  EXPECT_EQ(restyle_all.size(), 1u);
+  EXPECT_EQ(registered, 2u);  // the frame and the connection window
+  EXPECT_EQ(passes, 2 * registered);
+  const Stored s = ReadRestyleFiles();
+  EXPECT_TRUE(Has(s.sets, "ChooseODBCconnection/Control ?FIRST/FIRST"));
+  EXPECT_FALSE(Has(s.sets, "Control ?FIRSTOff"));
+  EXPECT_TRUE(Has(s.values, "property 31744 VALUE=FIRST"));
+  EXPECT_FALSE(Has(s.values, "property 31994"));
+  EXPECT_TRUE(Has(s.conditions, "FIRST"));
+}
+
+TEST_F(ConfigureMainTest, ConfiguringDirectlyCommitsNothingTillTheWindowOpenedAgainIsClosed) {
+  size_t restyled_after_directly = 1;
+  size_t started_directly = 0;
+  bool in_transaction_after_directly = false;
+  bool in_transaction_after_close = true;
+  std::vector<std::string> after_close;
+  RunProgram([&](ScriptedUser& user) {
+    WindowHandle w = OpenFromFrame(user);
+    WriteDuring("ZOVStylemanagerClass.ConfigureRestyle 0 1", "FIRST");
+    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    ClearCalls();
+    user.Click(w, "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON");
+    restyled_after_directly = Calls("ZOVStylemanagerClass.RestyleAllWindows").size();
+    started_directly = Calls("ZOVRestyleClass.StartConfigureDirectly").size();
+    in_transaction_after_directly = InTransaction();
+    EXPECT_FALSE(display.FindWindow(kConfiguration));
+    // The mode gives the window back with the hot key: the same configuration opens again,
+    // its LOGOUT failing unseen (no message is expected).
+    ClearCalls();
+    user.PressKey(Frame(user), kHotKey);
+    w = user.Window(kConfiguration);
+    WriteDuring("ZOVStylemanagerClass.ConfigureImages 0 1", "SECOND");
+    user.Click(w, "?CONFIGUREIMAGESBUTTON");
+    user.Click(w, "?CLOSEBUTTON");
+    OnCall({});
+    in_transaction_after_close = InTransaction();
+    after_close = Calls("ZOVStylemanagerClass.RestyleAllWindows");
+  });
+  EXPECT_EQ(started_directly, 1u);
+  EXPECT_EQ(restyled_after_directly, 0u);
+  EXPECT_TRUE(in_transaction_after_directly);
+  EXPECT_FALSE(in_transaction_after_close);
+  EXPECT_EQ(after_close.size(), 1u);
+  EXPECT_TRUE(display.dialogs().seen().empty());
+  const Stored s = ReadRestyleFiles();
+  EXPECT_TRUE(Has(s.sets, "Control ?FIRST/FIRST"));
+  EXPECT_TRUE(Has(s.sets, "Control ?SECOND/SECOND"));
+  EXPECT_FALSE(Has(s.values, "property 31994"));
+}
+
+TEST_F(ConfigureMainTest, ASubWindowRunsWhileTheWindowIsFadedOutOrElseHidden) {
+  struct Case {
+    std::string_view name;
+    bool untick_fading;
+    std::vector<std::string> calls;
+    std::string hidden_meanwhile;
+  };
+  const Case kCases[] = {
+      {"fading",
+       false,
+       {"ZOVRestyleClass.FadeWindow out", "ZOVStylemanagerClass.ConfigureProfiles",
+        "ZOVRestyleClass.FadeWindow in"},
+       ""},
+      {"no fading", true, {"ZOVStylemanagerClass.ConfigureProfiles"}, "1"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> calls;
+    std::string hidden_meanwhile = "?";
+    bool hidden_after = true;
+    uint8_t use_fading = 2;
+    RunProgram([&](ScriptedUser& user) {
+      const WindowHandle w = OpenFromFrame(user);
+      if (c.untick_fading) user.Click(w, "?SELF:USEFADING");
+      OnCall([&](std::string_view call) {
+        if (call == "ZOVStylemanagerClass.ConfigureProfiles") {
+          hidden_meanwhile = platform::ui::TargetWindow()->Get(0, Prop::Hide);
+        }
+      });
+      ClearCalls();
+      user.Click(w, "?CONFIGUREPROFILEBUTTON");
+      OnCall({});
+      for (const std::string& call : Calls()) {
+        if (call.starts_with("ZOVRestyleClass.FadeWindow") ||
+            call.starts_with("ZOVStylemanagerClass.Configure")) {
+          calls.push_back(call);
+        }
+      }
+      hidden_after = display.FindWindow(w)->view.hidden;
+      use_fading = Program().StyleManager.USEFADING;
+    });
+    EXPECT_EQ(calls, c.calls);
+    EXPECT_EQ(hidden_meanwhile, c.hidden_meanwhile);
+    EXPECT_FALSE(hidden_after);
+    EXPECT_EQ(use_fading, c.untick_fading ? 0 : 1);
+  }
+}
+
+TEST_F(ConfigureMainTest, WhileAConfigurationIsOpenAnotherWindowsHotKeyOnlyBeeps) {
+  int32_t beeps_before = 0;
+  int32_t beeps_after = 0;
+  size_t windows_while_open = 0;
+  bool opens_after_close = false;
+  RunProgram([&](ScriptedUser& user) {
+    user.PressKey(Frame(user), platform::ui::kF2Key);
+    const WindowHandle connection = user.Window(kConnectionTitle);
+    const WindowHandle w = OpenFromFrame(user);
+    beeps_before = display.beeps();
+    user.PressKey(connection, kHotKey);
+    beeps_after = display.beeps();
+    for (const auto& m : display.Windows()) {
+      if (m.view.label == kConfiguration) ++windows_while_open;
+    }
+    user.Click(w, "?CLOSEBUTTON");
+    // Once it has closed, the other window opens one.
+    user.PressKey(connection, kHotKey);
+    if (const auto again = display.FindWindow(kConfiguration)) {
+      opens_after_close = again->view.thread != 1;
+      user.Click(again->view.handle, "?CLOSEBUTTON");
+    }
+  });
+  EXPECT_EQ(beeps_after, beeps_before + 1);
+  EXPECT_EQ(windows_while_open, 1u);
+  EXPECT_TRUE(opens_after_close);
+}
+
+TEST_F(ConfigureMainTest, TheWindowsOwnEvents) {
+  platform::ProcessRecorder recorder;
+  display.dialogs().ExpectMessage(
+      "Help???|This isn't finished and I certainly haven't had time to write a decent help "
+      "file...",
+      platform::kButtonOk);
+  display.dialogs().ExpectMessage("ZOVRestyle for Pexolind version 1.10|", platform::kButtonOk);
+  std::string close_caption, help_caption, about_caption;
+  bool logo_over = false;
+  bool logo_out = true;
+  WindowHandle moving = 0;
+  WindowHandle w = 0;
+  bool shaped = false;
+  RunProgram([&](ScriptedUser& user) {
+    OnCall([&](std::string_view call) {
+      if (call != "ZOVStylemanagerClass.ConfigureMain") return;
+      platform::ui::Translator& t = *Program().StyleManager.TRANSLATOR;
+      for (std::string_view text : {"&Close", "&Help", "&About"}) {
+        t.AddPair(text, std::string(text) + " (nl)");
+      }
+    });
+    w = OpenFromFrame(user);
+    OnCall({});
+    close_caption = user.Control(w, user.Field(w, "?CLOSEBUTTON")).text;
+    help_caption = user.Control(w, user.Field(w, "?HELPBUTTON")).text;
+    about_caption = user.Control(w, user.Field(w, "?ABOUTBUTTON")).text;
+    shaped = display.FindWindow(w)->view.shape != nullptr;
+    const FieldId logo = user.Field(w, "?ZOVANTRIXLOGO");
+    user.MoveMouse(w, 250, 190);
+    logo_over = user.Control(w, logo).visible;
+    user.MoveMouse(w, 20, 20);
+    logo_out = user.Control(w, logo).visible;
+    user.MouseDown(w, user.Field(w, "?MOVEWINDOWREGION"));
+    moving = display.moving();
+    user.MouseUp(w, user.Field(w, "?MOVEWINDOWREGION"));
+    user.Click(w, "?REGIONZOVANTRIX");
+    user.Click(w, "?HELPBUTTON");
+    user.Click(w, "?ABOUTBUTTON");
+    user.Click(w, "?CLOSEBUTTON");
+  });
+  EXPECT_EQ(close_caption, "&Close (nl)");
+  EXPECT_EQ(help_caption, "&Help");
+  EXPECT_EQ(about_caption, "&About");
+  EXPECT_TRUE(shaped);
+  EXPECT_TRUE(logo_over);
+  EXPECT_FALSE(logo_out);
+  EXPECT_EQ(moving, w);
+  ASSERT_EQ(recorder.calls().size(), 1u);
+  EXPECT_TRUE(recorder.calls()[0].args.back().ends_with("pexolind-pages/zovantrix.html"));
+  ASSERT_EQ(display.dialogs().seen().size(), 2u);
+  EXPECT_EQ(display.dialogs().seen()[1].icon, platform::kIconAsterisk);
+}
+
+// A process killed in the middle: what the files hold afterwards.
+class ConfigureMainKillTest : public ConfigureMainTest {
+ protected:
+  // Runs the program in a child: `before` once the frame is open, `between` here meanwhile,
+  // then `script`; then kills it.
+  void RunAndKill(const std::function<void()>& between,
+                  const std::function<void(ScriptedUser&)>& script) {
+    platform::files::keyed_test::Child child([&](platform::files::keyed_test::Child& self) {
+      RunProgram([&](ScriptedUser& user) {
+        Frame(user);
+        self.Tell('b');
+        self.Await();
+        script(user);
+        self.Tell('w');
+        self.Await();
+      });
+      return 1;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.Await(), 'b');
+    between();
+    child.Tell('g');
+    ASSERT_EQ(child.Await(), 'w');
+    child.Kill();
+    (void)child.Wait();
+  }
+};
+
+TEST_F(ConfigureMainKillTest, KilledBeforeTheCommitTheThreeFilesAreAsBeforeThePropertiesNot) {
+  restyle::testing::WriteRestyleFiles([](RestyleFileBuilder& b) {
+    b.Value(b.Set(kConnection, "Control ?BEFORE"), kText, "BEFORE");
+  });
+  Stored before;
+  RunAndKill([&] { before = ReadRestyleFiles(); },
+             [&](ScriptedUser& user) {
+               const WindowHandle w = OpenFromFrame(user);
+               WriteDuring("ZOVStylemanagerClass.ConfigureControlTypes", "KILLED");
+               user.Click(w, "?CONFIGUREPROPERTIESBUTTON");
+             });
+  const Stored after = ReadRestyleFiles();
+  EXPECT_EQ(after.sets, before.sets);
+  EXPECT_EQ(after.values, before.values);
+  EXPECT_EQ(after.conditions, before.conditions);
+  EXPECT_TRUE(Has(after.properties, "9 KILLED"));
+}
+
+TEST_F(ConfigureMainKillTest, WhatWindowsWriteAfterTheConfigurationSurvivesAKill) {
+  restyle::testing::WriteRestyleFiles([](RestyleFileBuilder& b) {
+    b.Value(b.Set(kConnection, "ControlType 25"), restyle::kSaveWindowPosition, "1");
+  });
+  RunAndKill([] {},
+             [&](ScriptedUser& user) {
+               user.Click(OpenFromFrame(user), "?CLOSEBUTTON");
+               user.PressKey(Frame(user), platform::ui::kF2Key);
+               user.CloseBox(user.Window(kConnectionTitle));
+             });
+  const Stored after = ReadRestyleFiles();
+  EXPECT_TRUE(Has(after.sets, "ChooseODBCconnection/~Images~/"));
+  EXPECT_TRUE(Has(after.values, "~DEFAULT:WindowPosAndSize"));
+}
+
+}  // namespace
+}  // namespace app::testing
