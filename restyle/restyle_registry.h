@@ -101,8 +101,7 @@ class RestyleRegistry {
   virtual void SetApplicationClientSize(int16_t width, int16_t height) = 0;
   virtual int16_t ApplicationClientWidth() const = 0;
   virtual int16_t ApplicationClientHeight() const = 0;
-  // The translation of `text`, and the texts of `window` translated (Translator).
-  virtual std::string Translate(std::string_view text) = 0;
+  // The texts of `window` translated by the style manager's translator.
   virtual void TranslateWindow(platform::ui::Window& window) = 0;
 
  protected:
