@@ -123,8 +123,7 @@ class ConfigureDirectlyTest : public ProgramTest {
 
   std::string Title(WindowHandle w) const { return display.FindWindow(w)->view.title; }
 
-  // The main configuration window the mode hands back to, closed by the user; while it stands
-  // in as a recorded call nothing is open.
+  // The main configuration window the mode hands back to, closed by the user.
   void CloseConfiguration(ScriptedUser& user) {
     for (const platform::headless::MirrorWindow& m : display.Windows()) {
       if (m.view.label == "P16$CONFIGUREWINDOW") user.CloseBox(m.view.handle);

@@ -36,6 +36,7 @@ using platform::ui::WindowHandle;
 using restyle::testing::RestyleFileBuilder;
 
 constexpr std::string_view kConfiguration = "P16$CONFIGUREWINDOW";
+constexpr std::string_view kModeWindow = "P39$CONFIGUREDIRECTLYWINDOW";
 constexpr std::string_view kConnectionTitle = "Choose an ODB Cconnection";
 constexpr std::string_view kConnection = "ChooseODBCconnection";
 constexpr FieldId kRestyleItem = -9;
@@ -182,11 +183,23 @@ TEST_F(ConfigureMainTest, ConfiguringDirectlyCommitsNothingTillTheWindowOpenedAg
     started_directly = Calls("ZOVRestyleClass.StartConfigureDirectly").size();
     in_transaction_after_directly = InTransaction();
     EXPECT_FALSE(display.FindWindow(kConfiguration));
-    // The mode gives the window back with the hot key: the same configuration opens again,
-    // its LOGOUT failing unseen (no message is expected).
-    ClearCalls();
+    // In the mode the frame's hot key is the mode's: it opens nothing.
     user.PressKey(Frame(user), kHotKey);
+    EXPECT_FALSE(display.FindWindow(kConfiguration));
+    // The user leaves the mode through "Close" of its popup; the mode gives the window back
+    // with the hot key and the same configuration opens again, its LOGOUT failing unseen (no
+    // message is expected). The frame's popup offers only the mode's own two entries.
+    const auto mode = display.FindWindow(kModeWindow);
+    ASSERT_TRUE(mode.has_value());
+    user.FireTimer(mode->view.handle);
+    user.WaitUntilIdle();
+    ClearCalls();
+    display.ExpectPopup("|-|Select an other control|Close", /*answer=*/2);
+    user.MouseDown(Frame(user), 0);
+    user.MouseUp(Frame(user), 0);
     w = user.Window(kConfiguration);
+    EXPECT_FALSE(display.FindWindow(kModeWindow));
+    EXPECT_EQ(display.popups(), std::vector<std::string>{"|-|Select an other control|Close"});
     WriteDuring("ZOVStylemanagerClass.ConfigureImages 0 1", "SECOND");
     user.Click(w, "?CONFIGUREIMAGESBUTTON");
     user.Click(w, "?CLOSEBUTTON");

@@ -117,16 +117,17 @@ TEST_F(PressRoutingTest, ARightPressIsTheAlertOfKeyTwoOfTheControlOrTheWindow) {
 TEST_F(PressRoutingTest, ARegionAcceptsThePressAndReportsTheReleaseThroughAStringOverIt) {
   QWidget* region = mirror->widget(kHeader);
   // Left of the title: the region itself.
+  // The region is immediate: it hears the mouse come over it (11) and leave it (12).
   Mouse(QTest::MousePress, mirror->client(), region->geometry().topLeft() + QPoint(4, 4));
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"1@3"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"11@3", "1@3"}));
   Mouse(QTest::MouseRelease, mirror->client(), Middle(kGo));
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"1@3", "10@3"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"11@3", "1@3", "12@3", "10@3"}));
   // The title lies over the region: the mouse and the region's cursor go through it.
   EXPECT_EQ(mirror->client()->childAt(Middle(kTitle)), region);
   EXPECT_EQ(region->cursor().shape(), Qt::BitmapCursor);
   log.Clear();
   Click(mirror->client(), Middle(kTitle));
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"1@3", "10@3"}));
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"11@3", "1@3", "10@3"}));
 }
 
 TEST_F(PressRoutingTest, ALeftPressOnAPanelThatAlertsItIsItsAlert) {
