@@ -9,11 +9,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -23,8 +26,10 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegion>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -64,6 +69,18 @@ using platform::qt::WindowMirror;
 
 class AppOnQtTest : public testing::QtProgramTest {
  protected:
+  // The main configuration window's Close, then the program's end.
+  static void CloseConfigurationAndProgram(testing::ProgramOnQt& program) {
+    platform::testing::QtUser& user = program.user;
+    WindowMirror* configuration = user.Window("P16$CONFIGUREWINDOW");
+    ASSERT_NE(configuration, nullptr);
+    user.Click(*configuration, "?CLOSEBUTTON");
+    EXPECT_TRUE(
+        PumpUntil(program.runtime, [&] { return user.Window("P16$CONFIGUREWINDOW") == nullptr; }));
+    user.CloseProgram();
+    program.runtime.Join();
+  }
+
   void SetUp() override {
     platform::testing::OdbcSources::Get();
     std::string tmpl = (std::filesystem::temp_directory_path() / "pex-app-qt.XXXXXX").string();
@@ -342,6 +359,83 @@ TEST_F(AppOnQtTest, ARestyledConnectionWindowIsRoundedAndCarriesItsImages) {
       platform::testing::QtUser::Screenshot(user.Frame()->top(), "pexolind-rounded-images.png"));
   user.CloseProgram();
   runtime.Join();
+}
+
+// The frame's menu opens the main configuration window over the frame, shaped as the logo.
+TEST_F(AppOnQtTest, TheConfigurationWindowIsShapedAsTheLogoOverTheFrame) {
+  testing::ProgramOnQt program;
+  platform::ui::Runtime& runtime = program.runtime;
+  platform::testing::QtUser& user = program.user;
+  WindowMirror* frame = user.Frame();
+  ASSERT_NE(frame, nullptr);
+  user.ChooseMenu(*frame, "?APPLICATIONSETTINGSRESTYLEAPPLICATION");
+  WindowMirror* configuration = user.Window("P16$CONFIGUREWINDOW");
+  ASSERT_NE(configuration, nullptr);
+  QWidget* top = configuration->top();
+  ASSERT_TRUE(PumpUntil(runtime, [&] { return top->isVisible() && !top->mask().isEmpty(); }));
+  // The middle figure is in the window, its top-left corner is not.
+  QWidget* brand = user.Widget(*configuration, "?ZOVANTRIXIMAGE");
+  ASSERT_NE(brand, nullptr);
+  const QPoint middle = brand->mapTo(top, brand->rect().center());
+  EXPECT_TRUE(top->mask().contains(middle));
+  EXPECT_FALSE(top->mask().contains(QPoint(1, 1)));
+  if (const char* dir = std::getenv("PEX_SCREENSHOT_DIR")) {
+    // The screen around both windows, where the outline leaves the frame showing.
+    QCoreApplication::processEvents();
+    const QRect around = frame->top()->frameGeometry().united(top->frameGeometry());
+    const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
+        0, around.x(), around.y(), around.width(), around.height());
+    EXPECT_TRUE(shot.save(QString::fromStdString(
+        (std::filesystem::path(dir) / "pexolind-configuration.png").string())));
+  }
+  CloseConfigurationAndProgram(program);
+}
+
+// Configure-directly mode on the connection window: with the mouse over an entry, every entry
+// gets its red box and label, as the user sees them.
+TEST_F(AppOnQtTest, InConfigureDirectlyModeTheEntriesUnderTheMouseTypeAreMarkedRed) {
+  testing::ProgramOnQt program;
+  platform::ui::Runtime& runtime = program.runtime;
+  platform::testing::QtUser& user = program.user;
+  WindowMirror* connection = program.OpenConnectionWindow();
+  ASSERT_NE(connection, nullptr);
+  const auto configuration = [&] { return user.Window("P16$CONFIGUREWINDOW"); };
+  const auto mode = [&] { return user.Window("P39$CONFIGUREDIRECTLYWINDOW"); };
+  // Ctrl+Alt+S opens the main configuration window, whose button hands the window to the mode.
+  user.PressKey(*connection, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  ASSERT_TRUE(PumpUntil(runtime, [&] { return configuration() != nullptr; }));
+  user.Click(*configuration(), "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON");
+  ASSERT_TRUE(PumpUntil(runtime, [&] { return mode() != nullptr; }));
+  EXPECT_FALSE(mode()->top()->isVisible());
+
+  QWidget* entry = user.Widget(*connection, "?Username");
+  ASSERT_NE(entry, nullptr);
+  const QPoint at = entry->mapToGlobal(entry->rect().center());
+  program.display.SetMousePosition(at.x(), at.y());
+  // The window's timer hands the mouse over (every tenth of a second), the mode's follows it.
+  for (auto [window, interval] : {std::pair{connection, 100}, std::pair{mode(), 10}}) {
+    QTimer* timer = nullptr;
+    for (QTimer* t : window->top()->findChildren<QTimer*>()) {
+      if (t->interval() == interval && t->isActive()) timer = t;
+    }
+    ASSERT_NE(timer, nullptr) << interval;
+    ASSERT_TRUE(QMetaObject::invokeMethod(timer, "timeout"));
+    user.Settle();
+  }
+  QWidget* client = connection->client();
+  const QRect around = entry->geometry().adjusted(-4, -4, 4, 4);
+  EXPECT_TRUE(PumpUntil(runtime, [&] {
+    return platform::testing::Shows(client->grab().toImage(), around, QColor(255, 0, 0));
+  }));
+  EXPECT_TRUE(
+      platform::testing::QtUser::Screenshot(connection->top(), "pexolind-configure-directly.png"));
+
+  // The close box (CloseWindow) ends the mode and opens the main configuration window again;
+  // its Close commits.
+  connection->CloseBoxPressed();
+  ASSERT_TRUE(PumpUntil(runtime, [&] { return mode() == nullptr && configuration() != nullptr; }));
+  EXPECT_FALSE(platform::testing::Shows(client->grab().toImage(), around, QColor(255, 0, 0)));
+  CloseConfigurationAndProgram(program);
 }
 
 }  // namespace

@@ -352,7 +352,8 @@ void Window::ProcessInput(const Input& in) {
       Queue(kEventCloseWindow, kNoField);
       return;
     case Input::Kind::kTimer:
-      Queue(kEventTimer, kNoField);
+      // MOUSEX and MOUSEY tell where the mouse is as the time runs out, when the display says.
+      Queue(kEventTimer, kNoField, &in);
       return;
     case Input::Kind::kMoved:
     case Input::Kind::kSized: {
