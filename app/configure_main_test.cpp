@@ -22,6 +22,7 @@
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "restyle/property_table.h"
+#include "restyle/restyle_class.h"
 #include "restyle/restyle_file_builder.h"
 #include "restyle/restyle_files.h"
 
@@ -217,6 +218,73 @@ TEST_F(ConfigureMainTest, ConfiguringDirectlyCommitsNothingTillTheWindowOpenedAg
   EXPECT_TRUE(Has(s.sets, "Control ?FIRST/FIRST"));
   EXPECT_TRUE(Has(s.sets, "Control ?SECOND/SECOND"));
   EXPECT_FALSE(Has(s.values, "property 31994"));
+}
+
+// A configuration handed to the mode ends with the window's object: the switched-off values
+// are purged and the rest committed as the object goes, before the program ends.
+TEST_F(ConfigureMainTest, AConfigurationHandedToTheModeIsCommittedWhenTheWindowsObjectGoes) {
+  bool in_transaction_in_the_mode = false;
+  bool in_transaction_after = true;
+  Stored s;
+  RunProgram([&](ScriptedUser& user) {
+    user.PressKey(Frame(user), platform::ui::kF2Key);
+    const WindowHandle connection = user.Window(kConnectionTitle);
+    user.PressKey(connection, kHotKey);
+    const WindowHandle w = user.Window(kConfiguration);
+    WriteDuring("ZOVStylemanagerClass.ConfigureRestyle 0 1", "MODE");
+    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    OnCall({});
+    user.Click(w, "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON");
+    in_transaction_in_the_mode = InTransaction() && display.FindWindow(kModeWindow).has_value();
+    // The program closes the window while the mode runs; its procedure ends with the object.
+    OnWindow(user, connection, kConnection,
+             [](restyle::ZOVRestyleClass& r) { r.PROCEDUREWINDOW->Close(); });
+    user.WaitUntilIdle();
+    EXPECT_FALSE(display.FindWindow(connection).has_value());
+    EXPECT_FALSE(display.FindWindow(kModeWindow).has_value());
+    in_transaction_after = InTransaction();
+    s = ReadRestyleFiles();
+  });
+  EXPECT_TRUE(in_transaction_in_the_mode);
+  EXPECT_FALSE(in_transaction_after);
+  EXPECT_TRUE(Has(s.sets, "Control ?MODE/MODE"));
+  EXPECT_FALSE(Has(s.sets, "Control ?MODEOff"));
+}
+
+// A mode that cannot start gives the window back at once: the configuration ends as Close
+// ends it, and another window may open the next one.
+TEST_F(ConfigureMainTest, WhenTheModeCannotStartTheConfigurationEndsAsCloseEndsIt) {
+  bool in_transaction_after = true;
+  size_t restyled = 0;
+  int32_t beeps = 0;
+  bool next_opens = false;
+  RunProgram([&](ScriptedUser& user) {
+    user.PressKey(Frame(user), platform::ui::kF2Key);
+    const WindowHandle connection = user.Window(kConnectionTitle);
+    const WindowHandle w = OpenFromFrame(user);
+    WriteDuring("ZOVStylemanagerClass.ConfigureRestyle 0 1", "FIRST");
+    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    OnCall({});
+    ClearCalls();
+    platform::ui::TEST_RefuseStarts(1);
+    user.Click(w, "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON");
+    in_transaction_after = InTransaction();
+    restyled = Calls("ZOVStylemanagerClass.RestyleAllWindows").size();
+    beeps = display.beeps();
+    user.PressKey(connection, kHotKey);
+    beeps = display.beeps() - beeps;
+    if (const auto next = display.FindWindow(kConfiguration)) {
+      next_opens = true;
+      user.Click(next->view.handle, "?CLOSEBUTTON");
+    }
+  });
+  EXPECT_FALSE(in_transaction_after);
+  EXPECT_EQ(restyled, 1u);
+  EXPECT_EQ(beeps, 0);
+  EXPECT_TRUE(next_opens);
+  const Stored s = ReadRestyleFiles();
+  EXPECT_TRUE(Has(s.sets, "Control ?FIRST/FIRST"));
+  EXPECT_FALSE(Has(s.sets, "Control ?FIRSTOff"));
 }
 
 TEST_F(ConfigureMainTest, ASubWindowRunsWhileTheWindowIsFadedOutOrElseHidden) {

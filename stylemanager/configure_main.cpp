@@ -286,7 +286,11 @@ void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& restyle) {
   if (configure_directly == 1) {
     // The configuration goes on in the mode, inside the same transaction.
     restyle.StartConfigureDirectly();
-  } else {
+    // A mode that could not start gives the window back at once and never hands back: the
+    // configuration ends here, as a normal leave would end it.
+    if (restyle.CONFIGUREDIRECTLYONWINDOW.THREAD == 0) configure_directly = 0;
+  }
+  if (configure_directly == 0) {
     PurgeDisabledProperties();
     // Without a transaction (another's LOGOUT failed) there is nothing to commit.
     static_cast<void>(platform::files::Commit());
