@@ -112,7 +112,6 @@ TEST_F(MenuTreeOnQtTest, TheButtonsDockTheTreeAtTheFramesSidesOrLetItFloat) {
   EXPECT_TRUE(PumpUntil(program.runtime, [&] {
     return !dock->isFloating() && main_window->dockWidgetArea(dock) == Qt::LeftDockWidgetArea;
   }));
-  EXPECT_TRUE(platform::testing::QtUser::Screenshot(main_window, "pexolind-tree-menu.png"));
   struct Case {
     std::string_view button;
     bool floating;
@@ -140,7 +139,8 @@ TEST_F(MenuTreeOnQtTest, TheButtonsDockTheTreeAtTheFramesSidesOrLetItFloat) {
 TEST_F(MenuTreeOnQtTest, TheTreeListDrawsTheMenuByLevelsWithItsStylesAndIcons) {
   UseLook(kInternalLook);
   testing::ProgramOnQt program;
-  ASSERT_NE(program.user.Frame(), nullptr);
+  WindowMirror* frame = program.user.Frame();
+  ASSERT_NE(frame, nullptr);
   WindowMirror* tree = TreeWindow(program);
   ASSERT_NE(tree, nullptr);
   QTableView* list = program.user.List(*tree, "?TREEMENU");
@@ -156,6 +156,8 @@ TEST_F(MenuTreeOnQtTest, TheTreeListDrawsTheMenuByLevelsWithItsStylesAndIcons) {
                     platform::qt::TreeButtonRect(pexolind, -1).center());
   ASSERT_TRUE(PumpUntil(program.runtime, [&] { return !list->isRowHidden(1); }));
   const QImage shot = list->viewport()->grab().toImage();
+  // The frame with the tree beside it, one menu open.
+  EXPECT_TRUE(platform::testing::QtUser::Screenshot(frame->top(), "pexolind-tree-menu.png"));
   // "No connection selected" is disabled: the tree look's style 1 paints its whole row grey,
   // also left of its text, where an enabled item's row stays white.
   const auto margin = [&](int row) {
