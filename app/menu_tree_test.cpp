@@ -912,6 +912,57 @@ TEST_F(TreeWindowTest, ADisabledItemIsRefusedAndItsTipSaysSo) {
   EXPECT_EQ(hovered_selected, "hovered row");
 }
 
+TEST_F(TreeWindowTest, AMenuOpensAndClosesByItsButtonOrWhenChosenButADisabledOneStaysClosed) {
+  struct Case {
+    std::string_view name;
+    bool disabled;
+    bool by_button;
+  };
+  const Case kCases[] = {
+      {"by its button", false, true},
+      {"chosen", false, false},
+      {"disabled, by its button", true, true},
+      {"disabled, chosen", true, false},
+  };
+  constexpr FieldId kWebLinks = -10;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    StoreLook("2");
+    if (c.disabled) {
+      BeforeFirstBuild(
+          [](ZOVRestyleClass& r) { r.PROCEDUREWINDOW->Set(kWebLinks, Prop::Disable, "1"); });
+    }
+    std::vector<int32_t> levels;
+    RunProgram([&](ScriptedUser& user) {
+      const auto level = [&] {
+        const std::vector<Row> rows = TreeRows(user);
+        const Row* row = RowOf(rows, kWebLinks);
+        return row == nullptr ? 0 : row->level;
+      };
+      const auto row = [&] {
+        const std::vector<Row> rows = TreeRows(user);
+        return static_cast<int32_t>(std::ranges::find(rows, kWebLinks, &Row::field) -
+                                    rows.begin()) +
+               1;
+      };
+      levels.push_back(level());
+      for (int i = 0; i < 2; ++i) {
+        if (c.by_button) {
+          user.PressTreeButton(Tree(user), kTreeList, row());
+        } else {
+          // Another row first, so that the menu's row is a new selection each time.
+          user.SelectRow(Tree(user), kTreeList, 1);
+          user.SelectRow(Tree(user), kTreeList, row());
+        }
+        levels.push_back(level());
+      }
+    });
+    const std::vector<int32_t> kOpenedAndClosed{-1, 1, -1};
+    const std::vector<int32_t> kStaysClosed{-1, -1, -1};
+    EXPECT_EQ(levels, c.disabled ? kStaysClosed : kOpenedAndClosed);
+  }
+}
+
 TEST_F(TreeWindowTest, CloseClosesTheFrameAndAnotherStandardActionRunsWithoutAControlLeft) {
   StoreLook("2");
   std::vector<platform::ui::StdAction> actions;
