@@ -1191,6 +1191,53 @@ TEST_F(TreeWindowTest, TheXPLooksRightButtonOffersTheDockSides) {
   EXPECT_EQ(popups[0], "Dock menu on left side|Let the menu float|Dock menu on right side|-|");
 }
 
+TEST_F(TreeWindowTest, TheXPPanelsFollowTheFramesMenuWhenItIsBuiltAgain) {
+  StoreLook("1");
+  struct Shown {
+    std::vector<std::string> items;  // of every panel's list, from the top
+    std::string web_links_colour;    // of the "Web links" header
+  };
+  const auto shown = [this](ScriptedUser& user) {
+    user.WaitUntilIdle();
+    Shown seen;
+    const auto w = display.FindWindow(kXPTree);
+    if (!w) return seen;
+    int32_t web_links_top = -1;
+    for (const auto& [f, c] : w->controls) {
+      if (c.type == platform::ui::ControlType::kString && c.text == "Web links") {
+        web_links_top = c.at.y - 3;
+      }
+      if (c.type != platform::ui::ControlType::kList || !c.equate.empty()) continue;
+      if (const auto it = w->lists.find(f); it != w->lists.end() && it->second) {
+        for (const auto& row : it->second->rows) seen.items.push_back(row.empty() ? "" : row[0]);
+      }
+    }
+    for (const auto& [f, c] : w->controls) {
+      if (c.type != platform::ui::ControlType::kPanel || c.at.y != web_links_top) continue;
+      const auto colour = c.properties.find({static_cast<int32_t>(Prop::Color), 0});
+      if (colour != c.properties.end()) seen.web_links_colour = colour->second;
+    }
+    return seen;
+  };
+  Shown before;
+  Shown after;
+  RunProgram([&](ScriptedUser& user) {
+    before = shown(user);
+    // The frame renames an item and disables a menu, then builds the tree's rows again.
+    OnFrame(user, [](ZOVRestyleClass& r) {
+      r.PROCEDUREWINDOW->Set(-2, Prop::Text, "Choose a connection");
+      r.PROCEDUREWINDOW->Set(-10, Prop::Disable, "1");
+      r.BuildMenuStructure();
+    });
+    after = shown(user);
+  });
+  ASSERT_FALSE(before.items.empty());
+  EXPECT_EQ(before.items[0], "Choose ODBC connection  F2");
+  EXPECT_EQ(after.items[0], "Choose a connection");
+  EXPECT_EQ(before.web_links_colour, std::to_string(0x80000002));
+  EXPECT_EQ(after.web_links_colour, std::to_string(0x80000003));
+}
+
 // The tree window stores its settings through a group of its own: a configuration window's
 // value being edited in the style manager's group stays as it is.
 TEST_F(TreeWindowTest, TheSettingsAreStoredWithoutTouchingTheEditorsGroup) {
