@@ -912,6 +912,57 @@ TEST_F(TreeWindowTest, ADisabledItemIsRefusedAndItsTipSaysSo) {
   EXPECT_EQ(hovered_selected, "hovered row");
 }
 
+TEST_F(TreeWindowTest, AMenuOpensAndClosesByItsButtonOrWhenChosenButADisabledOneStaysClosed) {
+  struct Case {
+    std::string_view name;
+    bool disabled;
+    bool by_button;
+  };
+  const Case kCases[] = {
+      {"by its button", false, true},
+      {"chosen", false, false},
+      {"disabled, by its button", true, true},
+      {"disabled, chosen", true, false},
+  };
+  constexpr FieldId kWebLinks = -10;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    StoreLook("2");
+    if (c.disabled) {
+      BeforeFirstBuild(
+          [](ZOVRestyleClass& r) { r.PROCEDUREWINDOW->Set(kWebLinks, Prop::Disable, "1"); });
+    }
+    std::vector<int32_t> levels;
+    RunProgram([&](ScriptedUser& user) {
+      const auto level = [&] {
+        const std::vector<Row> rows = TreeRows(user);
+        const Row* row = RowOf(rows, kWebLinks);
+        return row == nullptr ? 0 : row->level;
+      };
+      const auto row = [&] {
+        const std::vector<Row> rows = TreeRows(user);
+        return static_cast<int32_t>(std::ranges::find(rows, kWebLinks, &Row::field) -
+                                    rows.begin()) +
+               1;
+      };
+      levels.push_back(level());
+      for (int i = 0; i < 2; ++i) {
+        if (c.by_button) {
+          user.PressTreeButton(Tree(user), kTreeList, row());
+        } else {
+          // Another row first, so that the menu's row is a new selection each time.
+          user.SelectRow(Tree(user), kTreeList, 1);
+          user.SelectRow(Tree(user), kTreeList, row());
+        }
+        levels.push_back(level());
+      }
+    });
+    const std::vector<int32_t> kOpenedAndClosed{-1, 1, -1};
+    const std::vector<int32_t> kStaysClosed{-1, -1, -1};
+    EXPECT_EQ(levels, c.disabled ? kStaysClosed : kOpenedAndClosed);
+  }
+}
+
 TEST_F(TreeWindowTest, CloseClosesTheFrameAndAnotherStandardActionRunsWithoutAControlLeft) {
   StoreLook("2");
   std::vector<platform::ui::StdAction> actions;
@@ -1138,6 +1189,53 @@ TEST_F(TreeWindowTest, TheXPLooksRightButtonOffersTheDockSides) {
   EXPECT_EQ(docked, (std::vector<std::string>{"4", "16", "16", "1"}));
   ASSERT_FALSE(popups.empty());
   EXPECT_EQ(popups[0], "Dock menu on left side|Let the menu float|Dock menu on right side|-|");
+}
+
+TEST_F(TreeWindowTest, TheXPPanelsFollowTheFramesMenuWhenItIsBuiltAgain) {
+  StoreLook("1");
+  struct Shown {
+    std::vector<std::string> items;  // of every panel's list, from the top
+    std::string web_links_colour;    // of the "Web links" header
+  };
+  const auto shown = [this](ScriptedUser& user) {
+    user.WaitUntilIdle();
+    Shown seen;
+    const auto w = display.FindWindow(kXPTree);
+    if (!w) return seen;
+    int32_t web_links_top = -1;
+    for (const auto& [f, c] : w->controls) {
+      if (c.type == platform::ui::ControlType::kString && c.text == "Web links") {
+        web_links_top = c.at.y - 3;
+      }
+      if (c.type != platform::ui::ControlType::kList || !c.equate.empty()) continue;
+      if (const auto it = w->lists.find(f); it != w->lists.end() && it->second) {
+        for (const auto& row : it->second->rows) seen.items.push_back(row.empty() ? "" : row[0]);
+      }
+    }
+    for (const auto& [f, c] : w->controls) {
+      if (c.type != platform::ui::ControlType::kPanel || c.at.y != web_links_top) continue;
+      const auto colour = c.properties.find({static_cast<int32_t>(Prop::Color), 0});
+      if (colour != c.properties.end()) seen.web_links_colour = colour->second;
+    }
+    return seen;
+  };
+  Shown before;
+  Shown after;
+  RunProgram([&](ScriptedUser& user) {
+    before = shown(user);
+    // The frame renames an item and disables a menu, then builds the tree's rows again.
+    OnFrame(user, [](ZOVRestyleClass& r) {
+      r.PROCEDUREWINDOW->Set(-2, Prop::Text, "Choose a connection");
+      r.PROCEDUREWINDOW->Set(-10, Prop::Disable, "1");
+      r.BuildMenuStructure();
+    });
+    after = shown(user);
+  });
+  ASSERT_FALSE(before.items.empty());
+  EXPECT_EQ(before.items[0], "Choose ODBC connection  F2");
+  EXPECT_EQ(after.items[0], "Choose a connection");
+  EXPECT_EQ(before.web_links_colour, std::to_string(0x80000002));
+  EXPECT_EQ(after.web_links_colour, std::to_string(0x80000003));
 }
 
 // The tree window stores its settings through a group of its own: a configuration window's
