@@ -379,6 +379,20 @@ TEST_F(AppOnQtTest, TheConfigurationWindowIsShapedAsTheLogoOverTheFrame) {
   const QPoint middle = brand->mapTo(top, brand->rect().center());
   EXPECT_TRUE(top->mask().contains(middle));
   EXPECT_FALSE(top->mask().contains(QPoint(1, 1)));
+  // Each button lies on its figure, whatever the display's font.
+  for (std::string_view button :
+       {"?CONFIGUREPROFILEBUTTON", "?CONFIGURERESTYLEBUTTON",
+        "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON", "?CONFIGUREIMAGESBUTTON", "?HELPBUTTON",
+        "?ABOUTBUTTON", "?CONFIGUREPROPERTIESBUTTON", "?CLOSEBUTTON"}) {
+    QWidget* b = user.Widget(*configuration, button);
+    ASSERT_NE(b, nullptr) << button;
+    const QRect on = QRect(b->mapTo(top, QPoint(0, 0)), b->size());
+    const QPoint c = on.center();
+    for (const QPoint end : {QPoint(on.left(), c.y()), QPoint(on.right(), c.y()),
+                             QPoint(c.x(), on.top()), QPoint(c.x(), on.bottom())}) {
+      EXPECT_TRUE(top->mask().contains(end)) << button;
+    }
+  }
   if (const char* dir = std::getenv("PEX_SCREENSHOT_DIR")) {
     // The screen around both windows, where the outline leaves the frame showing.
     QCoreApplication::processEvents();

@@ -391,7 +391,9 @@ TEST_F(ConfigureMainTest, TheWindowsOwnEvents) {
     about_caption = user.Control(w, user.Field(w, "?ABOUTBUTTON")).text;
     shaped = display.FindWindow(w)->view.shape != nullptr;
     const FieldId logo = user.Field(w, "?ZOVANTRIXLOGO");
-    user.MoveMouse(w, 250, 190);
+    // Over the middle of the region of the maker's logo, wherever the window placed it.
+    const platform::ui::RectDu web = user.Control(w, user.Field(w, "?REGIONZOVANTRIX")).at;
+    user.MoveMouse(w, web.x + web.width / 2, web.y + web.height / 2);
     logo_over = user.Control(w, logo).visible;
     user.MoveMouse(w, 20, 20);
     logo_out = user.Control(w, logo).visible;

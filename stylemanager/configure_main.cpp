@@ -4,11 +4,13 @@
 // normal leave purges the switched-off values, commits and restyles every window; a hand-over
 // to configure-directly mode keeps it open until the mode gives the window back or ends with
 // its object. One configuration runs at a time.
+#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "platform/core/call_trace.h"
 #include "platform/core/message.h"
+#include "platform/core/number.h"
 #include "platform/core/paths.h"
 #include "platform/core/process.h"
 #include "platform/files/keyed/transaction.h"
@@ -139,6 +141,30 @@ constexpr std::string_view kMakerPage = "pexolind-pages/zovantrix.html";
 constexpr std::string_view kFirstInTransaction = "1";
 constexpr std::string_view kThenInTransaction = "2";
 
+// The logo's outline is fixed in pixels, drawn for a window font of 6 by 13 pixels, while
+// the window and its controls are in dialog units that follow the display's font: they are
+// scaled so that every control keeps its place on the outline.
+constexpr ui::TextMetrics kOutlineFont{6, 13};
+
+void FitToOutline(ui::Window& window) {
+  const ui::TextMetrics m = ui::GetTextMetrics();
+  if (m.average_char_width_px <= 0 || m.char_height_px <= 0) return;
+  const auto scaled = [&](FieldId f, Prop p, int32_t drawn, int32_t have) {
+    const auto du = static_cast<int32_t>(platform::TextToNumber(window.Get(f, p)));
+    return (du * drawn + have / 2) / have;
+  };
+  const int32_t cw = kOutlineFont.average_char_width_px;
+  const int32_t ch = kOutlineFont.char_height_px;
+  const int32_t w = m.average_char_width_px;
+  const int32_t h = m.char_height_px;
+  for (FieldId f = 1; f <= static_cast<FieldId>(std::size(kControls)); ++f) {
+    window.SetPosition(f, scaled(f, Prop::Xpos, cw, w), scaled(f, Prop::Ypos, ch, h),
+                       scaled(f, Prop::Width, cw, w), scaled(f, Prop::Height, ch, h));
+  }
+  window.Set(0, Prop::Width, std::to_string(scaled(0, Prop::Width, cw, w)));
+  window.Set(0, Prop::Height, std::to_string(scaled(0, Prop::Height, ch, h)));
+}
+
 // Repaints the brand picture by setting it anew.
 void ResetBrandImage(ui::Window& window) {
   window.Set(kBrandImage, Prop::Text, "");
@@ -183,6 +209,7 @@ void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& restyle) {
   static_cast<void>(platform::files::Logout(/*timeout_seconds=*/1));
 
   window.Open(restyle.PROCEDUREWINDOW);
+  FitToOutline(window);
   window.Set(0, Prop::Buffer, "1");
   window.Set(0, Prop::Center, "1");
   logo.BuildLogoRegion();
