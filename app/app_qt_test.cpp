@@ -93,6 +93,7 @@ class AppOnQtTest : public testing::QtProgramTest {
   }
   void TearDown() override {
     platform::TEST_SetProgramPath("");
+    platform::TEST_SetDataDirectory("");
     catalog::Glo.ConnectString = "";
     std::filesystem::current_path(previous_dir_);
     std::error_code ignored;
@@ -363,6 +364,8 @@ TEST_F(AppOnQtTest, ARestyledConnectionWindowIsRoundedAndCarriesItsImages) {
 
 // The frame's menu opens the main configuration window over the frame, shaped as the logo.
 TEST_F(AppOnQtTest, TheConfigurationWindowIsShapedAsTheLogoOverTheFrame) {
+  // The program's own pictures: the brand, the figures and the buttons' icons.
+  platform::TEST_SetDataDirectory(PEX_SHARE_DIR);
   testing::ProgramOnQt program;
   platform::ui::Runtime& runtime = program.runtime;
   platform::testing::QtUser& user = program.user;
