@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/window_test.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/statements.h"
 #include "platform/ui/structure.h"
 #include "platform/ui/window.h"
@@ -166,6 +167,28 @@ TEST_F(PressTest, AnImmediateRegionHearsTheMouseComeOverItAndLeaveIt) {
     user.MoveMouse(w, m.x, m.y);
     EXPECT_EQ(log.lines(), m.events);
   }
+}
+
+// A Timer tells where the mouse is as the time runs out, when the display says so.
+TEST_F(PressTest, ATimerCarriesTheMousePositionTheDisplayGivesIt) {
+  runtime.StartMain([this] {
+    Window window(kWindow);
+    window.Open();
+    while (window.Accept()) {
+      if (Event() == kEventTimer) {
+        log.Add(std::to_string(MouseX()) + "," + std::to_string(MouseY()));
+      }
+    }
+  });
+  w = user.Window("Presses");
+  user.MoveMouse(w, 30, 35);
+  Input tick;
+  tick.kind = Input::Kind::kTimer;
+  tick.mouse_x = 100;
+  tick.mouse_y = 60;
+  PostInput(w, tick);
+  user.WaitUntilIdle();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"100,60"}));
 }
 
 }  // namespace
