@@ -245,7 +245,7 @@ TEST_F(ConfigureDirectlyTest, ARestingCursorDoesNoWork) {
   EXPECT_NE(moved.find("&Connect (CONNECTBUTTON)"), std::string::npos) << moved;
 }
 
-TEST_F(ConfigureDirectlyTest, TheCloseBoxGivesTheWindowBackAndTheSnapshotStaysTheUnstyledLook) {
+TEST_F(ConfigureDirectlyTest, EscapeGivesTheWindowBackAndTheSnapshotStaysTheUnstyledLook) {
   // Per control: Disable and Std on the window, PROP:DISABLE and PROP:STD of the snapshot.
   const auto look = [](restyle::ZOVRestyleClass& r) {
     const platform::ui::Window& window = *r.PROCEDUREWINDOW;
@@ -298,8 +298,7 @@ TEST_F(ConfigureDirectlyTest, TheCloseBoxGivesTheWindowBackAndTheSnapshotStaysTh
     OnCall([&](std::string_view call) {
       if (call == "ZOVStylemanagerClass.ConfigureMain") after = look(*TEST_RunningRestyle());
     });
-    // ESC's CloseWindow.
-    user.CloseBox(w);
+    user.PressKey(w, platform::ui::kEscKey);
     OnCall({});
     configured_again = Calls("ZOVStylemanagerClass.ConfigureMain").size() == 1;
     CloseConfiguration(user);

@@ -141,6 +141,9 @@ class InputFilter final : public QObject {
                qobject_cast<QPlainTextEdit*>(focus) == nullptr) {
       // Enter accepts the entry and presses the default button; in a text box it is a line.
       target = m;
+    } else if (code == ui::kEscKey && m != backend_.frame()) {
+      // Escape asks to close the window; the frame's close would end the program.
+      target = m;
     }
     if (target == nullptr) return false;
     e->accept();

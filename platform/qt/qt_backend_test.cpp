@@ -3,6 +3,7 @@
 // are checked.
 #include "platform/qt/qt_backend.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -486,24 +487,35 @@ TEST_F(QtBackendTest, FrameKeyReachesTheFrameFromInsideAChild) {
   EXPECT_EQ(static_cast<QLineEdit*>(user)->text(), "");
 }
 
-TEST_F(QtBackendTest, CloseBoxAndAltF4PostCloseWindow) {
-  Start({gallery::ConnectionProcedure, gallery::ConnectionProcedure}, "Pexolind gallery");
+TEST_F(QtBackendTest, CloseBoxAltF4AndEscapePostCloseWindow) {
+  Start({gallery::ConnectionProcedure, gallery::ConnectionProcedure, gallery::ConnectionProcedure},
+        "Pexolind gallery");
   std::vector<WindowMirror*> children;
   for (ui::WindowHandle h : display.Windows()) {
     if (display.Mirror(h)->view().title == "Connection") children.push_back(display.Mirror(h));
   }
-  ASSERT_EQ(children.size(), 2u);
+  ASSERT_EQ(children.size(), 3u);
+  // The close requests; a window left active gains the focus meanwhile.
+  const auto closes = [&] {
+    return std::ranges::count(Lines(log, "Connection"), std::string("Connection 513@0"));
+  };
   log.Clear();
   // The close box asks the program, which closes the window.
   EXPECT_FALSE(children[0]->top()->close());
   Settle();
   EXPECT_EQ(Lines(log, "Connection"), std::vector<std::string>{"Connection 513@0"});
-  EXPECT_EQ(display.Windows().size(), 2u);
+  EXPECT_EQ(display.Windows().size(), 3u);
   log.Clear();
   FocusIn(*children[1], children[1]->widget(kUsername));
   QTest::keyClick(children[1]->widget(kUsername), Qt::Key_F4, Qt::AltModifier);
   Settle();
-  EXPECT_EQ(Lines(log, "Connection"), std::vector<std::string>{"Connection 513@0"});
+  EXPECT_EQ(closes(), 1);
+  EXPECT_EQ(display.Windows().size(), 2u);
+  log.Clear();
+  FocusIn(*children[2], children[2]->widget(kUsername));
+  QTest::keyClick(children[2]->widget(kUsername), Qt::Key_Escape);
+  Settle();
+  EXPECT_EQ(closes(), 1);
   EXPECT_EQ(display.Windows().size(), 1u);
 }
 

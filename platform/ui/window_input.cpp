@@ -481,6 +481,12 @@ void Window::HandleKey(KeyCode key, const Input& in) {
       return;
     }
   }
+  // Escape asks to close the window, as its close box does. The frame stays: its close ends
+  // the program.
+  if (key == kEscKey) {
+    if (kind() != WindowKind::kFrame) Queue(kEventCloseWindow, kNoField, &in);
+    return;
+  }
   Control* focused = control(focus_);
   if (key == kEnterKey) {
     if (focused != nullptr && focused->TakesText()) Queue(kEventAccepted, focus_, &in);

@@ -205,6 +205,14 @@ TEST_F(TestWindowFixture, CloseBoxPostsCloseWindow) {
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"513@0", "loop ended"}));
 }
 
+TEST_F(TestWindowFixture, EscapeAsksToCloseTheWindowWithoutAcceptingWhatWasTyped) {
+  StartProcedure();
+  user.Type(w, kOther, "abc");
+  user.PressKey(w, kEscKey);
+  // The entry took the focus, and nothing was accepted.
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"257@3", "513@0", "loop ended"}));
+}
+
 TEST_F(TestWindowFixture, ListShowsItsQueueAndReportsSelection) {
   StartProcedure();
   std::shared_ptr<const ListSnapshot> rows = user.Rows(w, kRows);
