@@ -363,6 +363,37 @@ TEST_F(ConfigureMainTest, WhileAConfigurationIsOpenAnotherWindowsHotKeyOnlyBeeps
   EXPECT_TRUE(opens_after_close);
 }
 
+// Handed to the mode, the configuration stays the mode's until the mode gives it back: the
+// frame's hot key and its menu item beep, and so does the mode's own window asking for it
+// (as it would while the editor chosen in the mode runs); ESC gives it back.
+TEST_F(ConfigureMainTest, WhileTheModeHoldsTheConfigurationNoWindowOpensIt) {
+  int32_t beeps = 0;
+  size_t opened_meanwhile = 0;
+  bool opens_when_given_back = false;
+  RunProgram([&](ScriptedUser& user) {
+    user.PressKey(Frame(user), platform::ui::kF2Key);
+    const WindowHandle connection = user.Window(kConnectionTitle);
+    user.PressKey(connection, kHotKey);
+    user.Click(user.Window(kConfiguration), "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON");
+    ASSERT_TRUE(display.FindWindow(kModeWindow).has_value());
+    beeps = display.beeps();
+    user.PressKey(Frame(user), kHotKey);
+    user.ChooseMenu(Frame(user), kRestyleItem);
+    OnWindow(user, connection, kConnection,
+             [](restyle::ZOVRestyleClass& r) { r.STYLEMANAGER->ConfigureMain(r); });
+    beeps = display.beeps() - beeps;
+    opened_meanwhile = display.FindWindow(kConfiguration).has_value() ? 1 : 0;
+    user.PressKey(connection, platform::ui::kEscKey);
+    if (const auto again = display.FindWindow(kConfiguration)) {
+      opens_when_given_back = again->view.thread == display.FindWindow(connection)->view.thread;
+      user.Click(again->view.handle, "?CLOSEBUTTON");
+    }
+  });
+  EXPECT_EQ(beeps, 3);
+  EXPECT_EQ(opened_meanwhile, 0u);
+  EXPECT_TRUE(opens_when_given_back);
+}
+
 TEST_F(ConfigureMainTest, TheWindowsOwnEvents) {
   platform::ProcessRecorder recorder;
   display.dialogs().ExpectMessage(

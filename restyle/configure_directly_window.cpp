@@ -319,16 +319,22 @@ void ZOVRestyleClass::ConfigureDirectlyWindow() {
     }
   }
   manager.SetUseClarionMessageBox(message_box);
-  if (mode.chosen() == 0 && still_here()) {
+  window.Close();
+  const ui::ThreadId self = ui::Thread();
+  bool hand_back = mode.chosen() == 0;
+  if (configured && still_here()) {
+    // A new thread follows the mouse from here; the object is its from now on.
+    StartConfigureDirectly();
+    // A mode that cannot start again ends as "Close" ends it.
+    hand_back = CONFIGUREDIRECTLYONWINDOW.THREAD == 0;
+  }
+  if (hand_back && still_here()) {
     // The restyled window opens the main configuration window again.
+    manager.HandBackConfiguration(*this);
     ui::SetTarget(PROCEDUREHANDLE);
     ui::PressKey(manager.ConfigureHotKey());
     ui::SetTarget(0);
   }
-  window.Close();
-  const ui::ThreadId self = ui::Thread();
-  // A new thread follows the mouse from here; the object is its from now on.
-  if (configured && still_here()) StartConfigureDirectly();
   if (running_mode_ == self) running_mode_ = 0;
 }
 

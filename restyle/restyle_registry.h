@@ -79,9 +79,13 @@ class RestyleRegistry {
   // Opens the main configuration window for the window of `restyle` and returns when it has
   // closed. Runs on the window's thread.
   // One configuration runs at a time: while one is open, or handed over to configure-directly
-  // mode on a window, a call for any other window opens nothing and beeps; the window of the
-  // mode opens it again, as the mode's hot key does when the mode ends.
+  // mode on a window, a call opens nothing and beeps; only once the mode has handed the
+  // configuration back (HandBackConfiguration) does the mode's window open it again.
   virtual void ConfigureMain(ZOVRestyleClass& restyle) = 0;
+  // Configure-directly mode on the window of `restyle` ends and hands the configuration back:
+  // the window's next ConfigureMain opens the main configuration window again. Nothing when
+  // no configuration was handed to `restyle`. Requires the runtime lock.
+  virtual void HandBackConfiguration(ZOVRestyleClass& restyle) = 0;
   // The configuration handed over to configure-directly mode on the window of `restyle` ends
   // without going back to the main configuration window (the mode ended with its object): the
   // switched-off values are purged and the configuration's writes committed; another window

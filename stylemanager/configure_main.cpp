@@ -184,13 +184,16 @@ void OpenMakersPage() {
 void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& restyle) {
   platform::TraceCall("ZOVStylemanagerClass.ConfigureMain");
   // Two configurations would share the procedure name, the value group, the set lists and the
-  // saved USECLARIONMESSAGEBOX. Only the window the configuration was handed to opens it again.
-  if (configuring_ != nullptr && (configuring_ != &restyle || configure_window_open_)) {
+  // saved USECLARIONMESSAGEBOX. Only the window the configuration was handed to opens it
+  // again, once the mode has given it back: not while the editor opened from the mode runs.
+  if (configuring_ != nullptr &&
+      (configuring_ != &restyle || configure_window_open_ || !handed_back_)) {
     ui::Beep();
     return;
   }
   configuring_ = &restyle;
   configure_window_open_ = true;
+  handed_back_ = false;
   uint8_t configure_directly = 0;
   splash::ZOVLogoRegionClass logo;
   ui::Window window(kConfigureWindow);
@@ -326,6 +329,11 @@ void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& restyle) {
   USECLARIONMESSAGEBOX = use_clarion_message_box;
   window.Close();
   if (configure_directly == 0) configuring_ = nullptr;
+  handed_back_ = false;
+}
+
+void ZOVStylemanagerClass::HandBackConfiguration(restyle::ZOVRestyleClass& restyle) {
+  if (configuring_ == &restyle && !configure_window_open_) handed_back_ = true;
 }
 
 void ZOVStylemanagerClass::FinishConfiguration(restyle::ZOVRestyleClass& restyle) {
@@ -334,6 +342,7 @@ void ZOVStylemanagerClass::FinishConfiguration(restyle::ZOVRestyleClass& restyle
   PurgeDisabledProperties();
   static_cast<void>(platform::files::Commit());
   configuring_ = nullptr;
+  handed_back_ = false;
 }
 
 }  // namespace stylemanager

@@ -95,6 +95,7 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   // beeps (restyle_registry.h). Requires the runtime lock, on the window's thread.
   void ConfigureMain(restyle::ZOVRestyleClass& restyle) override;
   void FinishConfiguration(restyle::ZOVRestyleClass& restyle) override;
+  void HandBackConfiguration(restyle::ZOVRestyleClass& restyle) override;
   // The configuration's sub-windows, each for the window of `restyle` (borrowed).
   // TODO(configuration windows): they record their calls until they are built.
   void ConfigureRestyle(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
@@ -202,6 +203,8 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   // window is open, or the configuration was handed over to configure-directly mode there.
   restyle::ZOVRestyleClass* configuring_ = nullptr;
   bool configure_window_open_ = false;
+  // The mode the configuration was handed to has given it back: its window may reopen it.
+  bool handed_back_ = false;
 };
 
 }  // namespace stylemanager
