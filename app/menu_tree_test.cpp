@@ -876,10 +876,11 @@ TEST_F(TreeWindowTest, MinimizeAndRestoreAlternateEachDisabledInTurn) {
   }
 }
 
-TEST_F(TreeWindowTest, ADisabledItemIsRefusedAndItsTipSaysSo) {
+TEST_F(TreeWindowTest, ADisabledItemOrASeparatorIsRefusedAndTheDisabledItemsTipSaysSo) {
   StoreLook(kWithLastStarted);
   std::vector<std::string> last_started;
   std::string selected_after;
+  std::string selected_after_separator;
   int32_t copy_row = 0;
   std::vector<platform::ui::StdAction> actions;
   std::string disabled_tip;
@@ -890,8 +891,13 @@ TEST_F(TreeWindowTest, ADisabledItemIsRefusedAndItsTipSaysSo) {
     Choose(user, -16);  // Copy
     copy_row = RowOpened(user, -16);
     Choose(user, -3);  // No connection selected, disabled
-    last_started = LastStarted(user);
     selected_after = TreeProp(user, kTreeList, Prop::Selected);
+    const std::vector<Row> rows = TreeRows(user);
+    const auto separator = std::ranges::find(rows, std::string(255, '-'), &Row::text);
+    ASSERT_NE(separator, rows.end());
+    Choose(user, separator->field);
+    selected_after_separator = TreeProp(user, kTreeList, Prop::Selected);
+    last_started = LastStarted(user);
     actions = display.std_actions(Frame(user));
     user.MoveMouse(tree, 20, 40, kTreeList, RowOpened(user, -3));
     user.FireTimer(tree);
@@ -906,6 +912,7 @@ TEST_F(TreeWindowTest, ADisabledItemIsRefusedAndItsTipSaysSo) {
   });
   EXPECT_EQ(last_started, (std::vector<std::string>{"Copy"}));
   EXPECT_EQ(selected_after, std::to_string(copy_row));
+  EXPECT_EQ(selected_after_separator, std::to_string(copy_row));
   EXPECT_EQ(actions, (std::vector<platform::ui::StdAction>{platform::ui::StdAction::kCopy}));
   EXPECT_EQ(disabled_tip, "No connection selected is DISABLED");
   EXPECT_EQ(enabled_tip, "Choose ODBC connection  F2");

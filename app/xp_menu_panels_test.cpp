@@ -315,10 +315,12 @@ TEST_F(XPMenuPanelsTest,
   EXPECT_EQ(away[0].selected, 0);
 }
 
-TEST_F(XPMenuPanelsTest, AChosenItemRunsTheFramesCommandAndShowsAsChosenButADisabledOneIsRefused) {
+TEST_F(XPMenuPanelsTest,
+       AChosenItemRunsTheFramesCommandAndShowsAsChosenButADisabledOneOrASeparatorIsRefused) {
   Start([](ui::Window& frame) { frame.Set(-3, Prop::Disable, "1"); });
   std::vector<PanelView> refused;
   std::vector<PanelView> chosen;
+  std::vector<PanelView> after_separator;
   bool connection_window = false;
   RunProgram([&](ScriptedUser& user) {
     const std::vector<PanelView> panels = Panels(user);
@@ -330,6 +332,12 @@ TEST_F(XPMenuPanelsTest, AChosenItemRunsTheFramesCommandAndShowsAsChosenButADisa
     user.SelectRow(Tree(user), list, 1);
     chosen = Panels(user);
     connection_window = display.FindWindow("Choose an ODB Cconnection").has_value();
+    // A separator is refused too: the chosen item stays the selection.
+    const auto& items = chosen[0].items;
+    const auto separator = std::ranges::find(items, std::string(255, '-'));
+    ASSERT_NE(separator, items.end());
+    user.SelectRow(Tree(user), list, static_cast<int32_t>(separator - items.begin()) + 1);
+    after_separator = Panels(user);
   });
   ASSERT_FALSE(refused.empty());
   EXPECT_EQ(refused[0].selected, 0);
@@ -337,6 +345,8 @@ TEST_F(XPMenuPanelsTest, AChosenItemRunsTheFramesCommandAndShowsAsChosenButADisa
   ASSERT_FALSE(chosen.empty());
   EXPECT_EQ(chosen[0].items[0], "*Choose ODBC connection  F2");
   EXPECT_EQ(chosen[0].selected, 1);
+  ASSERT_FALSE(after_separator.empty());
+  EXPECT_EQ(after_separator[0].selected, 1);
 }
 
 TEST_F(XPMenuPanelsTest, ItemsShowTheirOwnPicturesAndAMenusImageIsAtMost24Square) {

@@ -19,6 +19,7 @@
 #include "platform/ui/window.h"
 #include "restyle/menu_tree_window.h"
 #include "restyle/restyle_class.h"
+#include "restyle/restyle_queues.h"
 
 namespace restyle {
 namespace {
@@ -59,8 +60,6 @@ constexpr MenuTreeWindowFields kFields = FieldsOf(kWindow);
 constexpr int32_t kTopWithoutCombo = 13;
 constexpr ui::KeyCode kSpaceKey = 0x20;
 constexpr std::string_view kDisabledTip = " is DISABLED";
-// A separator's row shows this many dashes.
-constexpr size_t kSeparatorDashes = 255;
 
 // The items started last, newest first.
 struct LastStartedRecord {
@@ -138,7 +137,8 @@ void ZOVRestyleClass::InternalMenuTreeWindow(std::string_view look) {
           BuildMenuStructure();
           const int32_t chosen = Number(window, kTreeMenu, Prop::Selected);
           if (!row_at(chosen)) break;
-          if (disabled(rows.buffer.CONTROLEQUATE)) {
+          // A separator is refused as a disabled item is: it is nothing to start.
+          if (disabled(rows.buffer.CONTROLEQUATE) || IsMenuSeparator(rows.buffer.MENUITEM.view())) {
             window.Select(kTreeMenu, previous);
             break;
           }
@@ -193,7 +193,7 @@ void ZOVRestyleClass::InternalMenuTreeWindow(std::string_view look) {
         const std::string text = rows.buffer.MENUITEM.str();
         if (disabled(rows.buffer.CONTROLEQUATE)) {
           window.Set(kTreeMenu, Prop::Tip, text + std::string(kDisabledTip));
-        } else if (text != std::string(kSeparatorDashes, '-')) {
+        } else if (!IsMenuSeparator(text)) {
           window.Set(kTreeMenu, Prop::Tip, text);
           window.Select(kTreeMenu, hovered);
           last_hovered = hovered;

@@ -17,6 +17,7 @@
 #include "platform/ui/statements.h"
 #include "platform/ui/window.h"
 #include "restyle/restyle_class.h"
+#include "restyle/restyle_queues.h"
 
 namespace restyle {
 namespace {
@@ -65,7 +66,6 @@ constexpr int16_t kDisabledStyle = 3;
 constexpr int16_t kNoIcon = 1;
 
 constexpr int32_t kMenuType = static_cast<int32_t>(ControlType::kMenu);
-constexpr size_t kSeparatorDashes = 255;
 
 // A row of a panel's list.
 struct PanelItemRecord {
@@ -106,10 +106,6 @@ struct Panel {
 
 int64_t Number(const ui::Window& window, FieldId field, Prop p, int32_t index = 0) {
   return static_cast<int64_t>(platform::TextToNumber(window.Get(field, p, index)));
-}
-
-bool IsSeparator(std::string_view text) {
-  return text.size() == kSeparatorDashes && text.find_first_not_of('-') == std::string::npos;
 }
 
 // A picture that is neither one of the program's own ("~...") nor a file is taken as one of
@@ -426,7 +422,7 @@ struct MenuPanels::State {
       window.Set(list, Prop::Tip, std::string(item.MENUITEM.view()) + std::string(kDisabledTip));
       return;
     }
-    if (IsSeparator(item.MENUITEM.view())) return;
+    if (IsMenuSeparator(item.MENUITEM.view())) return;
     SetHoverStyle(p, item.CONTROLEQUATE);
     SetItemStyle(p, row, kHoverStyle);
     window.Set(list, Prop::Tip, item.MENUITEM.view());
@@ -495,7 +491,8 @@ std::optional<platform::ui::FieldId> MenuPanels::Choose(platform::ui::FieldId fi
   ItemQueue& items = *p->MENUITEMSQUEUE;
   if (row < 1 || static_cast<size_t>(row) > items.Records()) return std::nullopt;
   const FieldId item = items.entry(static_cast<size_t>(row)).CONTROLEQUATE;
-  if (s.Disabled(item)) {
+  // A separator is refused as a disabled item is: it is nothing to start.
+  if (s.Disabled(item) || IsMenuSeparator(items.entry(static_cast<size_t>(row)).MENUITEM.view())) {
     s.window.Set(field, Prop::Selected, std::to_string(p->PREVIOUSSELECTED));
     return std::nullopt;
   }

@@ -21,6 +21,7 @@
 #include "platform/ui/window.h"
 #include "restyle/property_table.h"
 #include "restyle/restyle_class.h"
+#include "restyle/restyle_queues.h"
 #include "restyle/restyle_registry.h"
 
 namespace restyle {
@@ -40,8 +41,6 @@ constexpr uint8_t kNeither = 2;
 constexpr uint8_t kHideRecorded = 10;
 
 constexpr int32_t kMaxChildren = 255;
-// A separator's row shows this many dashes.
-constexpr size_t kSeparatorDashes = 255;
 
 constexpr int32_t kFrameType = static_cast<int32_t>(ui::ControlType::kApplication);
 constexpr int32_t kMenuType = static_cast<int32_t>(ui::ControlType::kMenu);
@@ -271,7 +270,7 @@ std::string ZOVRestyleClass::MenuItemText(FieldId field) const {
       ++i;
     }
   }
-  if (shown.empty()) shown.assign(kSeparatorDashes, '-');
+  if (shown.empty()) shown.assign(kMenuSeparatorDashes, '-');
   return shown;
 }
 

@@ -41,8 +41,6 @@ constexpr ui::KeyCode kLeftClick = ui::kMouseLeft;
 static_assert(kDoubleClick == 5 && kLeftClick == 1);
 
 constexpr ui::ThreadId kFrameThread = 1;
-constexpr int32_t kCloseAction = static_cast<int32_t>(ui::StdAction::kClose);
-static_assert(kCloseAction == 15);
 
 std::string Padded(int64_t number) {
   std::string text = std::to_string(number);
@@ -294,10 +292,10 @@ void MenuTreeWindow::Restore() {
 }
 
 void MenuTreeWindow::Choose(const MenuStructureRecord& row) {
-  if (row.STDPROPERTY == kCloseAction) ui::Post(ui::kEventCloseWindow, 0, restyle_.PROCEDURETHREAD);
   // The item's Accepted reaches the frame as a choice in its menu bar does: the frame's
-  // runtime performs the item's standard action once, as the default of that Accepted, so
-  // the tree runs no action of its own and leaves no control behind.
+  // runtime performs the item's standard action once, as the default of that Accepted (Close
+  // included, so the frame is asked to close once), and the tree runs no action of its own and
+  // leaves no control behind.
   ui::Post(ui::kEventAccepted, row.CONTROLEQUATE, restyle_.PROCEDURETHREAD);
 }
 

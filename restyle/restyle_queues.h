@@ -3,7 +3,9 @@
 // structure.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/fixed_string.h"
 #include "platform/core/record.h"
@@ -83,6 +85,12 @@ struct ConfigureMenuItemRecord {
   uint8_t ORGINALHIDESETTING = 0;  // 0 not recorded, else 10 + Hide at the first build
   static const platform::RecordLayout& Layout();
 };
+
+// A separator's row in MENUSTRUCTUREQUEUE shows this many dashes; it is no item to choose.
+inline constexpr size_t kMenuSeparatorDashes = 255;
+inline bool IsMenuSeparator(std::string_view text) {
+  return text.size() == kMenuSeparatorDashes && text.find_first_not_of('-') == text.npos;
+}
 
 // MENUSTRUCTUREQUEUE: the tree menu's rows, in tree order.
 struct MenuStructureRecord {
