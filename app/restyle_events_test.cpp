@@ -44,7 +44,6 @@ constexpr std::string_view kConnection = "ChooseODBCconnection";
 constexpr std::string_view kQueryTitle = "Browse an ODBC connection";
 constexpr std::string_view kQuery = "BrowseODBCconnection";
 constexpr int32_t kWindowType = 25;
-constexpr platform::ui::EventId kOnWindow = platform::ui::kEventUser + 0x78;
 constexpr platform::ui::EventId kDeferredResize = 0x999;
 constexpr platform::ui::KeyCode kHotKey = 0x653;  // Ctrl+Alt+S
 
@@ -62,23 +61,6 @@ platform::ui::Input Sized(platform::ui::RectDu at) {
 
 class RestyleEventsTest : public ProgramTest {
  protected:
-  // Runs `act` on the thread of window `w` of `procedure` with its restyle object, at its next
-  // event.
-  void OnWindow(ScriptedUser& user, WindowHandle w, std::string_view procedure,
-                const std::function<void(restyle::ZOVRestyleClass&)>& act) {
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    const std::string hook = "ZOVAgentClass.HandleEvent " + std::string(procedure);
-    OnCall([done, act, hook](std::string_view call) {
-      if (call == hook && platform::ui::Event() == kOnWindow && !done->exchange(true)) {
-        act(*TEST_RunningRestyle());
-      }
-    });
-    platform::ui::PostToWindow(w, kOnWindow);
-    user.WaitUntilIdle();
-    OnCall({});
-    EXPECT_TRUE(*done);
-  }
-
   // The geometry of the window, as large as it is shown.
   std::string Shown(ScriptedUser& user, WindowHandle w, std::string_view procedure) {
     std::string at;
