@@ -1131,6 +1131,57 @@ TEST_F(TreeWindowTest, AnItemChosenRunsTheFramesCommand) {
   EXPECT_NE(connection_thread, tree_thread);
 }
 
+TEST_F(TreeWindowTest, TheGripResizesTheTreeNoNarrowerThanItsLeastAndTheButtonsFollow) {
+  StoreLook("2");
+  constexpr FieldId kDockLeft = 3;
+  constexpr FieldId kClose = 8;
+  // The x of the grip, the three dock buttons, minimize, restore and close; the list's width.
+  const auto layout = [this](ScriptedUser& user) {
+    std::vector<std::string> at;
+    for (FieldId f : {kGrip, kDockLeft, kDockFloat, kDockRight, kMinimize, kRestore, kClose}) {
+      at.push_back(TreeProp(user, f, Prop::Xpos));
+    }
+    at.push_back(TreeProp(user, kTreeList, Prop::Width));
+    return at;
+  };
+  std::vector<std::string> at_open;
+  std::vector<std::string> wider;
+  std::vector<std::string> narrowest;
+  std::string defer_during;
+  std::string defer_after;
+  std::string width_after;
+  RunProgram([&](ScriptedUser& user) {
+    const WindowHandle tree = Tree(user);
+    const auto defer = [&] {
+      std::string value;
+      OnFrame(user,
+              [&](ZOVRestyleClass&) { value = platform::ui::GetSystemProp(Prop::DeferMove); });
+      return value;
+    };
+    at_open = layout(user);
+    user.MoveMouse(tree, 99, 50);
+    user.MouseDown(tree, kGrip);
+    user.MoveMouse(tree, 129, 50, 0, 0, 1);
+    user.FireTimer(tree);
+    defer_during = defer();
+    wider = layout(user);
+    user.MoveMouse(tree, 9, 50, 0, 0, 1);
+    user.FireTimer(tree);
+    user.MouseUp(tree, kGrip);
+    defer_after = defer();
+    narrowest = layout(user);
+    width_after = TreeProp(user, 0, Prop::Width);
+  });
+  // W 101: the grip at W - 5, the dock buttons at W/2 - 28, - 17, - 6, the others at
+  // W - 36, - 24, - 12, the list W - 5 wide.
+  EXPECT_EQ(at_open, (std::vector<std::string>{"96", "22", "33", "44", "65", "77", "89", "96"}));
+  EXPECT_EQ(wider, (std::vector<std::string>{"126", "37", "48", "59", "95", "107", "119", "126"}));
+  EXPECT_EQ(narrowest, (std::vector<std::string>{"85", "17", "28", "39", "54", "66", "78", "85"}));
+  EXPECT_EQ(defer_during, "4");
+  EXPECT_EQ(defer_after, "0");
+  EXPECT_EQ(width_after, "90");
+}
+
 TEST_F(TreeWindowTest, DockSidePositionAndWidthComeBackAtTheNextStart) {
   StoreLook("2");
   struct Place {
