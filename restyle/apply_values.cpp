@@ -1,7 +1,6 @@
 // Applying a set to a control: its enabled values of the properties listed for the control's
 // type, runtime properties set on the control, the custom ones by their own layouts.
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "platform/core/number.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/codes.h"
 #include "platform/ui/window.h"
 #include "restyle/restyle_class.h"
+#include "restyle/value_layout.h"
 
 namespace restyle {
 namespace {
@@ -21,18 +21,10 @@ using platform::ui::Prop;
 // "FONTNAME" the same number takes the face alone.
 constexpr std::string_view kFontLayoutProperty = "FONT";
 
-// Characters `from` to `to` (from 1) of `value`; what lies past its end is missing.
-std::string_view Chars(std::string_view value, size_t from, size_t to) {
-  if (value.size() < from) return {};
-  return value.substr(from - 1, to - from + 1);
-}
+using layout::Chars;
 
-std::string NumberText(std::string_view text) {
-  return std::to_string(static_cast<int64_t>(platform::TextToNumber(platform::Clip(text))));
-}
-
-uint8_t Byte(std::string_view value, size_t at) {
-  return at < value.size() ? static_cast<uint8_t>(value[at]) : 0;
+std::string NumberText(std::string_view value, layout::Span span) {
+  return std::to_string(layout::NumberAt(value, span));
 }
 
 }  // namespace
@@ -72,11 +64,11 @@ void ZOVRestyleClass::ApplySet(int32_t set_id, FieldId control, int32_t type,
       case kMarkSelectedControl:
         STYLEPROPERTIES.MARKSELECTEDCONTROLACTIVE = 1;
         STYLEPROPERTIES.MARKSELECTEDCONTROLCOLOR =
-            static_cast<int32_t>(platform::TextToNumber(platform::Clip(Chars(stored, 1, 19))));
+            static_cast<int32_t>(layout::NumberAt(stored, layout::kColor));
         STYLEPROPERTIES.MARKSELECTEDCONTROLSYMBOL =
-            static_cast<int32_t>(platform::TextToNumber(platform::Clip(Chars(stored, 20, 29))));
+            static_cast<int32_t>(layout::NumberAt(stored, layout::kMarkSymbol));
         STYLEPROPERTIES.MARKSELECTEDCONTROLCONFIGURATION =
-            static_cast<uint8_t>(platform::TextToNumber(Chars(stored, 30, 30)));
+            static_cast<uint8_t>(layout::NumberAt(stored, layout::kMarking));
         break;
       case kWindowRoundness:
         STYLEPROPERTIES.WINDOWROUNDNESS =
@@ -94,16 +86,16 @@ void ZOVRestyleClass::ApplySet(int32_t set_id, FieldId control, int32_t type,
   }
 }
 
-void ZOVRestyleClass::ApplyFontLayout(FieldId control, std::string_view layout,
+void ZOVRestyleClass::ApplyFontLayout(FieldId control, std::string_view font,
                                       ResizeRecord* geometry) {
   platform::ui::Window& window = *PROCEDUREWINDOW;
-  const std::string face = platform::Clip(Chars(layout, 20, 51));
-  const std::string size = NumberText(Chars(layout, 52, 53));
+  const std::string face = platform::Clip(Chars(font, layout::kFontFace));
+  const std::string size = NumberText(font, layout::kFontSize);
   window.Set(control, Prop::Font, face);
   window.Set(control, Prop::FontSize, size);
-  window.Set(control, Prop::FontColor, NumberText(Chars(layout, 1, 19)));
-  window.Set(control, Prop::FontStyle, NumberText(Chars(layout, 54, 65)));
-  window.Set(control, Prop::FontCharSet, NumberText(Chars(layout, 66, 77)));
+  window.Set(control, Prop::FontColor, NumberText(font, layout::kColor));
+  window.Set(control, Prop::FontStyle, NumberText(font, layout::kFontStyle));
+  window.Set(control, Prop::FontCharSet, NumberText(font, layout::kFontCharSet));
   if (geometry != nullptr) {
     geometry->FONTNAME = face;
     geometry->FONTSIZE = static_cast<uint8_t>(platform::TextToNumber(size));
@@ -135,22 +127,20 @@ void ZOVRestyleClass::ApplyPosition(FieldId control, std::string_view value,
   const platform::QueueKey by_control = {resize.Asc(&ResizeRecord::CONTROLEQUATE)};
   const bool has_entry = resize.GetByKey(by_control);
   bool changed_any = false;
-  for (size_t i = 0; i < 4; ++i) {
-    const size_t at = i * 4;
-    if (Byte(value, at) == 0) continue;
-    int16_t amount = 0;
-    const uint16_t raw = static_cast<uint16_t>(Byte(value, at + 1) | (Byte(value, at + 2) << 8));
-    std::memcpy(&amount, &raw, sizeof amount);
+  const layout::PositionAndSize group = layout::ReadPositionAndSize(value);
+  for (size_t i = 0; i < group.size(); ++i) {
+    if (group[i].change == 0) continue;
+    const int16_t amount = group[i].amount;
     const Side& side = sides[i];
     int32_t base = 0;
-    switch (Byte(value, at + 3)) {
-      case 0:
+    switch (group[i].processing) {
+      case layout::kAbsolute:
         base = amount - side.shift;
         break;
-      case 1:
+      case layout::kShift:
         base = side.registered + amount;
         break;
-      case 2:
+      case layout::kPercentage:
         base = static_cast<int32_t>(side.registered * (amount / 100.0));
         break;
       default:
@@ -184,11 +174,11 @@ void ZOVRestyleClass::ApplyImageOnControl(FieldId control, std::string_view valu
   }
   overlays_applied_.insert(control);
   window.Set(image, Prop::Hide, "1");
-  window.Set(image, Prop::Text, platform::Clip(Chars(value, 1, 510)));
-  const std::string_view mode = Chars(value, 511, 511);
+  window.Set(image, Prop::Text, platform::Clip(Chars(value, layout::kImageFile)));
+  const std::string_view mode = Chars(value, layout::kImageMode);
   window.Set(image, Prop::Tiled, mode == "1" || mode == "2" ? "0" : "1");
   window.Set(image, Prop::Centered, mode == "2" ? "1" : "0");
-  const std::string_view look = Chars(value, 512, 512);
+  const std::string_view look = Chars(value, layout::kImageLook);
   if (look == "2") window.Set(control, Prop::Trn, "1");
   if (look == "3") window.Set(control, Prop::Flat, "1");
 }

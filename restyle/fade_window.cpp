@@ -11,6 +11,7 @@
 #include "platform/ui/inner_loop.h"
 #include "restyle/property_table.h"
 #include "restyle/restyle_class.h"
+#include "restyle/value_layout.h"
 
 namespace restyle {
 namespace {
@@ -82,12 +83,10 @@ void ZOVRestyleClass::FadeWindow(platform::ui::Window& window, uint8_t fade_in, 
   int32_t step = kDefaultStep;
   ControlPropertyGroup fade;
   if (GetPropertyValue(0, kFadeWindows, 0, /*read_type=*/1, fade) == 1) {
-    const std::string value(fade.VALUE.view());
-    step = AsInt(value.size() > 1 ? value.substr(1, 3) : std::string());
+    step = static_cast<int32_t>(layout::NumberAt(fade.VALUE.view(), layout::kFadeSpeed));
     if (step == 0) step = fade_in == 1 ? 6 : 1;
     step = std::min(step, 100);
-    region_mode =
-        static_cast<uint8_t>(AsInt(value.size() > 4 ? value.substr(4, 1) : std::string()));
+    region_mode = static_cast<uint8_t>(layout::NumberAt(fade.VALUE.view(), layout::kFadeEffect));
   }
   if (step < 1) step = 1;  // a negative step would never reach its end
   const bool layered = region_mode != 1 && window.kind() != platform::ui::WindowKind::kMdiChild &&

@@ -14,6 +14,7 @@
 #include "restyle/property_table.h"
 #include "restyle/restyle_class.h"
 #include "restyle/restyle_registry.h"
+#include "restyle/value_layout.h"
 
 namespace restyle {
 namespace {
@@ -85,7 +86,7 @@ int32_t ZOVRestyleClass::HandleEvent() {
       SaveWindowPosition();
       ControlPropertyGroup fade;
       if (GetPropertyValue(0, kFadeWindows, 0, /*read_type=*/1, fade) == 1 &&
-          platform::TextToNumber(fade.VALUE.view().substr(0, 1)) != 0) {
+          layout::NumberAt(fade.VALUE.view(), layout::kFade) != 0) {
         FadeWindow(*PROCEDUREWINDOW, /*fade_in=*/0, /*region_mode=*/0, /*reserved=*/1,
                    /*default_end=*/1, /*end=*/0, /*default_start=*/1, /*start=*/0);
       }

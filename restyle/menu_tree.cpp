@@ -23,6 +23,7 @@
 #include "restyle/restyle_class.h"
 #include "restyle/restyle_queues.h"
 #include "restyle/restyle_registry.h"
+#include "restyle/value_layout.h"
 
 namespace restyle {
 namespace {
@@ -79,10 +80,9 @@ void DefaultIcons(platform::Queue<MenuStructureIconRecord>& icons, std::string_v
   }
 }
 
-// Positions `first` to `last` (1-based) of the look value, clipped.
-std::string Positions(std::string_view look, size_t first, size_t last) {
-  if (look.size() < first) return {};
-  return platform::Clip(look.substr(first - 1, last - first + 1));
+// A part of the look value, clipped.
+std::string Part(std::string_view look, layout::Span span) {
+  return platform::Clip(layout::Chars(look, span));
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ void ZOVRestyleClass::ApplyMenuTree() {
   ControlPropertyGroup look;
   if (GetPropertyValue(0, kCustomMenuLook, 0, /*read_type=*/1, look) == 1) {
     STYLEPROPERTIES.ENABLEMENUTREE =
-        static_cast<uint8_t>(platform::TextToNumber(look.VALUE.view().substr(0, 1)));
+        static_cast<uint8_t>(layout::NumberAt(look.VALUE.view(), layout::kMenuLook));
   } else {
     STYLEPROPERTIES.ENABLEMENUTREE = 0;
   }
@@ -141,24 +141,24 @@ void ZOVRestyleClass::ApplyMenuTree() {
 void ZOVRestyleClass::StartMenuTree(std::string_view look) {
   TraceCall("ZOVRestyleClass.StartMenuTree");
   ui::Window& frame = *PROCEDUREWINDOW;
-  const std::string size = Positions(look, 2, 4);
+  const std::string size = Part(look, layout::kMenuFontSize);
   MENUTREEITEMHEIGHT = static_cast<int32_t>(platform::TextToNumber(size));
   if (size.empty() || MENUTREEITEMHEIGHT <= 0) MENUTREEITEMHEIGHT = kDefaultItemHeight;
-  const auto colour = [&](size_t first, size_t last, int64_t fallback) {
-    const std::string text = Positions(look, first, last);
+  const auto colour = [&](layout::Span span, int64_t fallback) {
+    const std::string text = Part(look, span);
     return text.empty() ? fallback : platform::TextToNumber(text);
   };
-  MENUTREEITEMCOLOR = colour(5, 15, kDefaultItemColor);
-  MENUTREEITEMBACKGROUNDCOLOR = colour(16, 25, kDefaultItemBackground);
-  MENUTREEITEMSELECTEDCOLOR = colour(26, 35, kDefaultItemColor);
-  MENUTREEITEMSELECTEDBACKGROUND = colour(36, 45, kDefaultItemBackground);
-  const std::string hide_last = Positions(look, 46, 46);
+  MENUTREEITEMCOLOR = colour(layout::kMenuItemColor, kDefaultItemColor);
+  MENUTREEITEMBACKGROUNDCOLOR = colour(layout::kMenuItemBackground, kDefaultItemBackground);
+  MENUTREEITEMSELECTEDCOLOR = colour(layout::kMenuSelectedColor, kDefaultItemColor);
+  MENUTREEITEMSELECTEDBACKGROUND = colour(layout::kMenuSelectedBackground, kDefaultItemBackground);
+  const std::string hide_last = Part(look, layout::kMenuHideLastStarted);
   MENUTREELASTSTARTEDMENUITEMS = hide_last.empty()
                                      ? kDefaultHideLastStarted
                                      : static_cast<uint8_t>(platform::TextToNumber(hide_last));
-  const std::string face = Positions(look, 47, 86);
+  const std::string face = Part(look, layout::kMenuFont);
   MENUTREEFONT = face.empty() ? frame.Get(0, Prop::Font) : face;
-  const std::string icon = Positions(look, 87, 187);
+  const std::string icon = Part(look, layout::kMenuIcon);
   MENUTREEDEFAULTICON = icon.empty() ? std::string(kDefaultIcon) : icon;
 
   MENUSTRUCTUREQUEUE->Free();

@@ -9,6 +9,7 @@
 #include "platform/ui/codes.h"
 #include "platform/ui/window.h"
 #include "restyle/restyle_class.h"
+#include "restyle/value_layout.h"
 
 namespace restyle {
 namespace {
@@ -53,11 +54,11 @@ void ZOVRestyleClass::ResizeControl(FieldId control, const ResizeRecord& initial
   const bool found =
       GetPropertyValue(control, kResizeStrategy, 0, /*read_type=*/1, strategy_value) == 1;
   const std::string value = found ? strategy_value.VALUE.str() : std::string();
-  const auto flag = [&value](size_t at) { return at < value.size() ? value[at] : ' '; };
-  const int64_t strategy =
-      found ? static_cast<int64_t>(platform::TextToNumber(value.substr(0, 1))) : 0;
-  const bool keep_font = flag(1) == '1';
-  const bool keep_columns = flag(2) != '0' && flag(2) != ' ';
+  const int64_t strategy = layout::NumberAt(value, layout::kResizeStrategy);
+  const std::string_view keep_columns_flag = layout::Chars(value, layout::kKeepColumns);
+  const bool keep_font = layout::Chars(value, layout::kKeepFontSize) == "1";
+  const bool keep_columns =
+      !keep_columns_flag.empty() && keep_columns_flag != "0" && keep_columns_flag != " ";
 
   const double r = RATIO;
   const double ox = initial.XPOS;

@@ -9,6 +9,7 @@
 #include "platform/ui/statements.h"
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
+#include "restyle/value_layout.h"
 
 namespace restyle {
 namespace {
@@ -192,7 +193,7 @@ void ZOVRestyleClass::SetWindow(platform::ui::Window& window, uint8_t selection)
   Restyle(/*reload=*/0, /*keep=*/1);
   ControlPropertyGroup fade;
   if (GetPropertyValue(0, kFadeWindows, 0, /*read_type=*/1, fade) == 1 &&
-      platform::TextToNumber(fade.VALUE.view().substr(0, 1)) != 0) {
+      layout::NumberAt(fade.VALUE.view(), layout::kFade) != 0) {
     FadeWindow(window, /*fade_in=*/1, /*region_mode=*/0, /*reserved=*/1, /*default_end=*/1,
                /*end=*/0, /*default_start=*/1, /*start=*/0);
   }

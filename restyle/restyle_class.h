@@ -303,7 +303,7 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // Applies the enabled values of the set listed for the control's type.
   void ApplySet(int32_t set_id, platform::ui::FieldId control, int32_t type,
                 ResizeRecord* geometry);
-  void ApplyFontLayout(platform::ui::FieldId control, std::string_view layout,
+  void ApplyFontLayout(platform::ui::FieldId control, std::string_view font,
                        ResizeRecord* geometry);
   void ApplyPosition(platform::ui::FieldId control, std::string_view value, ResizeRecord* geometry);
   void ApplyImageOnControl(platform::ui::FieldId control, std::string_view value);
