@@ -674,4 +674,9 @@ std::string Deformat(std::string_view text, std::string_view picture) {
   return std::string(text);
 }
 
+bool IsNumericPicture(std::string_view picture) {
+  std::string_view p = picture;
+  return PictureKind(p) == 'n' && ParseNumericPicture(p).has_value();
+}
+
 }  // namespace platform

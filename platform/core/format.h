@@ -24,4 +24,8 @@ std::string Format(std::string_view value, std::string_view picture);
 // unknown picture.
 std::string Deformat(std::string_view text, std::string_view picture);
 
+// True when `picture` is a well-formed numeric picture ("@n-_11", "N3B"), which Format and
+// Deformat write and read as a number; false for any other picture, malformed ones included.
+bool IsNumericPicture(std::string_view picture);
+
 }  // namespace platform

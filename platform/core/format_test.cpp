@@ -221,6 +221,41 @@ TEST(Deformat, NumbersDropTheirDecoration) {
   });
 }
 
+TEST(Deformat, NumbersComeBackExactlyThroughTheirPicture) {
+  // The pictures of entries and spins that edit numbers: a LONG signed without grouping in
+  // eleven places holds every value down to -2147483630 whole.
+  const Case kCases[] = {
+      {"7", "N3", "  7"},
+      {"0", "N3", "  0"},
+      {"1", "N3B", "  1"},
+      {"0", "N3B", "   "},
+      {"9999", "N5", "9,999"},
+      {"16777215", "N10", "16,777,215"},
+      {"-4", "n-5", "   -4"},
+      {"-1", "@n-_11", "         -1"},
+      {"16777215", "@n-_11", "   16777215"},
+      {"-2147483630", "@n-_11", "-2147483630"},
+      {"-2147483630", "@N-_11", "-2147483630"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.value << " " << c.picture);
+    EXPECT_EQ(Format(c.value, c.picture), c.text);
+    EXPECT_EQ(Deformat(c.text, c.picture), c.value);
+  }
+}
+
+TEST(IsNumericPicture, OnlyWellFormedNumberPictures) {
+  constexpr std::pair<std::string_view, bool> kCases[] = {
+      {"@n5", true},   {"N3B", true},  {"n-5", true},  {"@n-_11", true}, {"@N10.2", true},
+      {"@s20", false}, {"@d6", false}, {"@t1", false}, {"", false},      {"@n", false},
+      {"@n5q", false}, {"@", false},   {"n", false},   {"5", false},
+  };
+  for (const auto& [picture, numeric] : kCases) {
+    SCOPED_TRACE(picture);
+    EXPECT_EQ(IsNumericPicture(picture), numeric);
+  }
+}
+
 TEST(Deformat, DatesAndTimes) {
   FixedNow now;
   ExpectDeformats({

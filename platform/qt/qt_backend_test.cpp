@@ -1047,6 +1047,45 @@ TEST_F(QtBackendTest, FileFontAndColourDialogsAnswerWhatWasChosen) {
   EXPECT_EQ(titles, (QStringList{"Save the TXD file", "The list's font", "The marks' colour"}));
 }
 
+TEST_F(QtBackendTest, FileDialogFlagsChooseOpenSaveOrADirectory) {
+  struct Case {
+    int32_t flags;
+    QFileDialog::FileMode mode;
+    QFileDialog::AcceptMode accept;
+  };
+  constexpr Case kCases[] = {
+      {0x00, QFileDialog::ExistingFile, QFileDialog::AcceptOpen},
+      {0x02, QFileDialog::ExistingFile, QFileDialog::AcceptOpen},  // keeps the directory
+      {0x12, QFileDialog::ExistingFile, QFileDialog::AcceptOpen},  // and long names
+      {0x01, QFileDialog::AnyFile, QFileDialog::AcceptSave},
+      {0x13, QFileDialog::AnyFile, QFileDialog::AcceptSave},
+      {0x20, QFileDialog::Directory, QFileDialog::AcceptOpen},
+      {0x32, QFileDialog::Directory, QFileDialog::AcceptOpen},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.flags);
+    std::vector<std::pair<QFileDialog::FileMode, QFileDialog::AcceptMode>> seen;
+    display.SetDialogHook([&](QWidget& dialog) {
+      auto* files = qobject_cast<QFileDialog*>(&dialog);
+      ASSERT_NE(files, nullptr);
+      seen.emplace_back(files->fileMode(), files->acceptMode());
+      QMetaObject::invokeMethod(
+          files, [files] { files->reject(); }, Qt::QueuedConnection);
+    });
+    runtime.StartMain([this, flags = c.flags] {
+      std::string file;
+      log.Add(std::to_string(ui::FileDialog("Choose", file, "All files|*.*", flags)));
+    });
+    Settle();
+    runtime.Join();
+    EXPECT_EQ(seen, (std::vector<std::pair<QFileDialog::FileMode, QFileDialog::AcceptMode>>{
+                        {c.mode, c.accept}}));
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"0"});
+    log.Clear();
+  }
+  display.SetDialogHook({});
+}
+
 TEST_F(QtBackendTest, StopOffersAbortAndIgnore) {
   for (bool abort : {false, true}) {
     SCOPED_TRACE(abort ? "Abort" : "Ignore");

@@ -99,9 +99,6 @@ QString FilterOf(std::string_view extensions) {
   return filters.join(QStringLiteral(";;"));
 }
 
-constexpr int32_t kFileSave = 1;
-constexpr int32_t kFileDirectory = 2;
-
 }  // namespace
 
 int QtBackend::RunDialog(QDialog& dialog) {
@@ -212,9 +209,12 @@ int32_t QtBackend::RunPopup(const ui::PopupRequest& request) {
 bool QtBackend::RunFileDialog(ui::FileDialogRequest& request) {
   QFileDialog dialog(nullptr, Q(request.title), QString(), FilterOf(request.extensions));
   dialog.setOption(QFileDialog::DontUseNativeDialog);
-  if (request.flags & kFileDirectory) {
+  // The dialog never changes the process's current directory, so keeping it
+  // (kFileDialogKeepDirectory) needs nothing, and names are long here (kFileDialogLongNames).
+  // TODO(multiple files): kFileDialogMultiple chooses one file.
+  if (request.flags & ui::kFileDialogDirectory) {
     dialog.setFileMode(QFileDialog::Directory);
-  } else if (request.flags & kFileSave) {
+  } else if (request.flags & ui::kFileDialogSave) {
     dialog.setAcceptMode(QFileDialog::AcceptSave);
   } else {
     dialog.setFileMode(QFileDialog::ExistingFile);

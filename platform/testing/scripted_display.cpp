@@ -30,8 +30,18 @@ void ScriptedDialogs::ExpectColorDialog(std::optional<int32_t> chosen_color) {
 }
 
 void ScriptedDialogs::ExpectFontDialog(std::optional<ui::FontChoice> chosen_font) {
+  if (!chosen_font) {
+    std::lock_guard lock(mutex_);
+    font_answers_.push_back(std::nullopt);
+    return;
+  }
+  ExpectFontDialog(FontAnswer{std::move(chosen_font->typeface), chosen_font->size,
+                              chosen_font->color, chosen_font->style, chosen_font->charset});
+}
+
+void ScriptedDialogs::ExpectFontDialog(FontAnswer answer) {
   std::lock_guard lock(mutex_);
-  font_answers_.push_back(std::move(chosen_font));
+  font_answers_.push_back(std::move(answer));
 }
 
 void ScriptedDialogs::SetHook(std::function<void()> hook) {
@@ -47,6 +57,21 @@ std::vector<std::string> ScriptedDialogs::popups() const {
 std::vector<std::string> ScriptedDialogs::titles() const {
   std::lock_guard lock(mutex_);
   return titles_;
+}
+
+std::vector<ui::FileDialogRequest> ScriptedDialogs::file_requests() const {
+  std::lock_guard lock(mutex_);
+  return file_requests_;
+}
+
+std::vector<ColorRequest> ScriptedDialogs::color_requests() const {
+  std::lock_guard lock(mutex_);
+  return color_requests_;
+}
+
+std::vector<FontRequest> ScriptedDialogs::font_requests() const {
+  std::lock_guard lock(mutex_);
+  return font_requests_;
 }
 
 void ScriptedDialogs::RunHook() {
@@ -85,6 +110,7 @@ bool ScriptedDialogs::ShowFileDialog(ui::FileDialogRequest& request) {
   RunHook();
   std::lock_guard lock(mutex_);
   titles_.push_back(request.title);
+  file_requests_.push_back(request);
   if (file_answers_.empty()) {
     ADD_FAILURE() << "unexpected file dialog: " << request.title;
     return false;
@@ -100,14 +126,19 @@ bool ScriptedDialogs::ShowFontDialog(std::string_view title, ui::FontChoice& fon
   RunHook();
   std::lock_guard lock(mutex_);
   titles_.emplace_back(title);
+  font_requests_.push_back({std::string(title), font});
   if (font_answers_.empty()) {
     ADD_FAILURE() << "unexpected font dialog: " << title;
     return false;
   }
-  std::optional<ui::FontChoice> answer = std::move(font_answers_.front());
+  std::optional<FontAnswer> answer = std::move(font_answers_.front());
   font_answers_.pop_front();
   if (!answer) return false;
-  font = *answer;
+  if (answer->typeface) font.typeface = std::move(*answer->typeface);
+  font.size = answer->size.value_or(font.size);
+  font.color = answer->color.value_or(font.color);
+  font.style = answer->style.value_or(font.style);
+  font.charset = answer->charset.value_or(font.charset);
   return true;
 }
 
@@ -115,6 +146,7 @@ bool ScriptedDialogs::ShowColorDialog(std::string_view title, int32_t& color) {
   RunHook();
   std::lock_guard lock(mutex_);
   titles_.emplace_back(title);
+  color_requests_.push_back({std::string(title), color});
   if (color_answers_.empty()) {
     ADD_FAILURE() << "unexpected colour dialog: " << title;
     return false;

@@ -1,5 +1,6 @@
 #include "platform/ui/control.h"
 
+#include "platform/core/format.h"
 #include "platform/ui/control_family.h"
 #include "platform/ui/internal/thread_state.h"
 #include "platform/ui/runtime_lock.h"
@@ -143,9 +144,9 @@ void Control::DisplayVariable() {
   // Rewriting only a changed variable keeps what the user is typing: the screen text is
   // the user's until it is accepted, unless the program changed the variable meanwhile.
   if (shown_valid_ && value == shown_) return;
-  shown_ = value;
+  shown_ = std::move(value);
   shown_valid_ = true;
-  SetScreenTextFromProgram(value);
+  SetScreenTextFromProgram(ScreenTextFor(shown_));
 }
 
 void Control::ForceDisplay() {
@@ -158,18 +159,19 @@ void Control::ForceDisplay() {
 void Control::ShowVariable() {
   AssertRuntimeLockHeld();
   if (!use_) return;
-  const std::string value = use_.read();
-  const bool showing = shown_valid_ && value == shown_ && screen_text() == value;
-  shown_ = value;
+  std::string value = use_.read();
+  const std::string screen = ScreenTextFor(value);
+  const bool showing = shown_valid_ && value == shown_ && screen_text() == screen;
+  shown_ = std::move(value);
   shown_valid_ = true;
-  if (!showing) SetScreenTextFromProgram(value);
+  if (!showing) SetScreenTextFromProgram(screen);
 }
 
 void Control::UpdateVariable() {
   AssertRuntimeLockHeld();
   props_.Set(Prop::Touched, "");
   if (!use_) return;
-  use_.write(screen_text());
+  use_.write(VariableTextFor(screen_text()));
   // The variable may cut the text to its declared size; what it holds now is what was shown.
   shown_ = use_.read();
   shown_valid_ = true;
@@ -177,7 +179,26 @@ void Control::UpdateVariable() {
 
 void Control::AcceptScreen() {
   UpdateVariable();
-  if (use_ && shown_ != screen_text()) SetScreenTextFromProgram(shown_);
+  if (!use_) return;
+  // The screen shows what the variable took: cut, a number, or written with the picture.
+  const std::string screen = ScreenTextFor(shown_);
+  if (screen != screen_text()) SetScreenTextFromProgram(screen);
+}
+
+std::string Control::ScreenTextFor(std::string_view value) const {
+  const std::string picture = NumberPicture();
+  return picture.empty() ? std::string(value) : Format(value, picture);
+}
+
+std::string Control::VariableTextFor(std::string_view text) const {
+  const std::string picture = NumberPicture();
+  return picture.empty() ? std::string(text) : Deformat(text, picture);
+}
+
+std::string Control::NumberPicture() const {
+  if (!FamilyOf(type_).types_numbers) return {};
+  std::string picture = Get(Prop::Picture);
+  return IsNumericPicture(picture) ? picture : std::string();
 }
 
 void Control::SetScreenTextFromUser(Badge<Window>, std::string_view text) {

@@ -110,7 +110,15 @@ class Control {
   // with the user's input from the backend.
   void SetScreenTextFromUser(Badge<Window>, std::string_view text);
   // Sets the screen text as the program does; the display shows it.
-  void SetScreenTextFromProgram(std::string_view text);
+  virtual void SetScreenTextFromProgram(std::string_view text);
+
+  // The screen text that shows the variable's text `value`, and the variable's text that the
+  // screen text `text` stands for. DISPLAY, UPDATE, CHANGE and Accepted go through these, and
+  // compare what the variable held in the variable's terms. A control whose family types
+  // numbers and whose picture is numeric shows Format(value, picture) and reads back
+  // Deformat(text, picture); any other shows its variable as it is.
+  virtual std::string ScreenTextFor(std::string_view value) const;
+  virtual std::string VariableTextFor(std::string_view text) const;
 
   // CREATE made the control of a family that sizes to its text: a Width or Height of 0
   // answers the size its text and font take, in the window's units.
@@ -135,6 +143,10 @@ class Control {
   void MarkDirty() { dirty_ = true; }
 
  private:
+  // The control's picture when its family types numbers and the picture is numeric; ""
+  // otherwise.
+  std::string NumberPicture() const;
+
   Window& window_;
   const FieldId field_;
   const ControlType type_;

@@ -75,6 +75,9 @@ struct ControlFamily {
   // Immediate (Imm), it reports the mouse coming over it (MouseIn) and leaving it (MouseOut)
   // (a region).
   bool reports_mouse_over = false;
+  // The user types its text (an entry, a combo, a spin): with a numeric picture (@n) it shows
+  // its variable written with the picture and reads what was typed back through it.
+  bool types_numbers = false;
   // Sets what the declaration implies beyond the attributes every control takes; null for
   // nothing more.
   void (*declare)(Control& control, const ControlDecl& decl) = nullptr;

@@ -21,14 +21,15 @@ TEST(ControlFamily, EveryTypeHasTheFamilyOfItsKind) {
     std::string_view family;
     bool takes_text;
     bool takes_focus;
+    bool types_numbers = false;
   };
   constexpr Case kCases[] = {
-      {ControlType::kEntry, "entry", true, true},
-      {ControlType::kText, "entry", true, true},
+      {ControlType::kEntry, "entry", true, true, true},
+      {ControlType::kText, "entry", true, true, true},
       {ControlType::kList, "list", false, true},
       {ControlType::kDropList, "drop list", true, true},
-      {ControlType::kCombo, "combo", true, true},
-      {ControlType::kSpin, "spin", true, true},
+      {ControlType::kCombo, "combo", true, true, true},
+      {ControlType::kSpin, "spin", true, true, true},
       {ControlType::kButton, "button", false, true},
       {ControlType::kCheck, "check", true, true},
       {ControlType::kOption, "option", true, true},
@@ -48,6 +49,7 @@ TEST(ControlFamily, EveryTypeHasTheFamilyOfItsKind) {
     EXPECT_EQ(f.name, c.family);
     EXPECT_EQ(f.takes_text, c.takes_text);
     EXPECT_EQ(f.takes_focus, c.takes_focus);
+    EXPECT_EQ(f.types_numbers, c.types_numbers);
   }
   // Menus and menu items have a table of their own; a type no family lists is plain.
   EXPECT_EQ(&FamilyOf(ControlType::kItem).properties(), &MenuProperties());

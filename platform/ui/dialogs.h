@@ -31,7 +31,16 @@ std::vector<PopupEntry> ParsePopup(std::string_view text);
 // number, 0 for none. Requires the runtime lock; releases it while it waits.
 int32_t Popup(std::string_view text, int32_t x = -1, int32_t y = -1);
 
-// FILEDIALOG: true when the user chose a file, which is then in `file`.
+// FILEDIALOG's flags, as bits that combine.
+inline constexpr int32_t kFileDialogSave = 0x01;           // a name to save under
+inline constexpr int32_t kFileDialogKeepDirectory = 0x02;  // the current directory stays
+inline constexpr int32_t kFileDialogNoError = 0x04;        // no error when cancelled
+inline constexpr int32_t kFileDialogMultiple = 0x08;       // several files may be chosen
+inline constexpr int32_t kFileDialogLongNames = 0x10;      // long file names
+inline constexpr int32_t kFileDialogDirectory = 0x20;      // a directory, not a file
+
+// FILEDIALOG: true when the user chose a file (a directory with kFileDialogDirectory), which
+// is then in `file`. `flags` combines the kFileDialog bits above.
 bool FileDialog(std::string_view title, std::string& file, std::string_view extensions = {},
                 int32_t flags = 0);
 // FONTDIALOG: true when the user chose; the parts are in and out, the character set

@@ -138,7 +138,12 @@ void ListControl::FromText(std::string_view entries) {
   while (start <= entries.size() && !entries.empty()) {
     const size_t bar = entries.find('|', start);
     const size_t end = bar == std::string_view::npos ? entries.size() : bar;
-    entries_.emplace_back(entries.substr(start, end - start));
+    const std::string_view entry = entries.substr(start, end - start);
+    if (!entry.empty() && entry[0] == '#' && !entries_.empty() && !entries_.back().value) {
+      entries_.back().value = std::string(entry.substr(1));
+    } else {
+      entries_.push_back({std::string(entry), std::nullopt});
+    }
     if (bar == std::string_view::npos) break;
     start = bar + 1;
   }
@@ -150,7 +155,7 @@ size_t ListControl::Rows() const { return queue_ ? queue_->Records() : entries_.
 
 std::string ListControl::Cell(size_t row, size_t column) const {
   if (row < 1 || row > Rows()) return {};
-  if (!queue_) return column == 1 ? entries_[row - 1] : std::string();
+  if (!queue_) return column == 1 ? entries_[row - 1].text : std::string();
   size_t field = column;
   if (!columns_.empty()) {
     if (column < 1 || column > columns_.size()) return {};
@@ -328,6 +333,31 @@ void ListControl::SetHover(int32_t row, int32_t buttons) {
 }
 
 void ListControl::SetTreeRow(int32_t row) { Control::Set(Prop::TreeRow, std::to_string(row)); }
+
+std::string ListControl::ScreenTextFor(std::string_view value) const {
+  for (const Entry& e : entries_) {
+    if (e.value && TextEqual(*e.value, value)) return e.text;
+  }
+  return Control::ScreenTextFor(value);
+}
+
+std::string ListControl::VariableTextFor(std::string_view text) const {
+  for (const Entry& e : entries_) {
+    if (e.value && TextEqual(e.text, text)) return *e.value;
+  }
+  return Control::VariableTextFor(text);
+}
+
+void ListControl::SetScreenTextFromProgram(std::string_view text) {
+  Control::SetScreenTextFromProgram(text);
+  if (queue_ != nullptr || !TakesText()) return;
+  for (size_t r = 0; r < entries_.size(); ++r) {
+    if (!TextEqual(entries_[r].text, text)) continue;
+    if (selected() != static_cast<int32_t>(r + 1))
+      SetNumber(Prop::Selected, static_cast<int64_t>(r + 1));
+    return;
+  }
+}
 
 ControlView ListControl::View() const {
   ControlView v = Control::View();

@@ -1,5 +1,8 @@
 // Lists, combos, drop lists and spins: controls that show rows. The rows come from a queue
-// (FROM(queue)) or from a fixed text of `|`-joined entries (FROM('MSSQL|ODBC|ORACLE')).
+// (FROM(queue)) or from a fixed text of `|`-joined entries (FROM('MSSQL|ODBC|ORACLE')). In
+// a text, an entry "#value" gives the entry before it a value of its own:
+// FROM('Absolute position|#0|Shift|#1') shows two rows, and the variable holds "0" or "1"
+// while the screen shows the row's text.
 //
 // The display never reads the queue: when the queue's change counter moved, the next flush
 // pushes a snapshot of the texts the columns show. A list's format text gives its columns:
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +47,8 @@ class ListControl final : public Control {
   ListControl(Window& window, FieldId field, ControlType type, std::string equate, FieldId parent);
 
   // FROM: the rows are the queue's entries (not owned; must outlive the window) or the
-  // entries of a `|`-joined text.
+  // entries of a `|`-joined text, where an entry "#value" is the value of the entry before
+  // it (one that follows no text without a value is a row of its own).
   void From(QueueBase& queue);
   void FromText(std::string_view entries);
   QueueBase* queue() const { return queue_; }
@@ -89,6 +94,14 @@ class ListControl final : public Control {
   // Records the row a tree event names (TreeRow); no event.
   void SetTreeRow(int32_t row);
 
+  // A row of a FROM text with a value of its own shows its text for the value and stands
+  // for its value; other texts and values convert as for any control.
+  std::string ScreenTextFor(std::string_view value) const override;
+  std::string VariableTextFor(std::string_view text) const override;
+  // The program's screen text of a list over a FROM text that takes text chooses the row
+  // showing it, so the list shows that row chosen and CHOICE answers it.
+  void SetScreenTextFromProgram(std::string_view text) override;
+
   ControlView View() const override;
   void Flush(Badge<Window> key, DisplayBackend& backend, WindowHandle window) override;
   // The rows as the display shows them now.
@@ -103,8 +116,14 @@ class ListControl final : public Control {
   size_t CellField(size_t row, size_t column, char modifier) const;
   int64_t CellNumber(size_t row, size_t column, char modifier) const;
 
+  // A row of a FROM text: its text, and the value that follows it as "#value", if any.
+  struct Entry {
+    std::string text;
+    std::optional<std::string> value;
+  };
+
   QueueBase* queue_ = nullptr;
-  std::vector<std::string> entries_;  // FROM('a|b|c')
+  std::vector<Entry> entries_;  // FROM('a|b|c') or FROM('a|#1|b|#2')
   size_t mark_field_ = 0;
   std::vector<ListColumn> columns_;
   uint64_t pushed_change_count_ = 0;

@@ -1,6 +1,7 @@
 // Lists as trees and with row looks, driven through the scripted user: the levels, icons,
 // styles and tips the display is given, the tree buttons with Expanding, Expanded and
-// Contracted, and a menu panel's list that is no tree.
+// Contracted, and a menu panel's list that is no tree. Drop lists and combos over a FROM text
+// of "text|#value" pairs: the rows show the texts, the variable holds the values.
 #include "platform/ui/list_control.h"
 
 #include <string>
@@ -217,6 +218,137 @@ TEST_F(ListTreeTest, APanelsListHasIconsAndStylesButNoTreeAndTipsComeFromTheirFi
   EXPECT_EQ(tips->rows, (std::vector<std::vector<std::string>>{{"tipped"}, {"plain"}}));
   EXPECT_EQ(tips->tips, (std::vector<std::vector<std::string>>{{"the tip"}, {""}}));
   EXPECT_TRUE(tips->styles.empty());
+}
+
+constexpr ControlDecl kValueControls[] = {
+    Decl(ControlType::kDropList, "?Mode", {}, {4, 4, 80, 12})
+        .From("Absolute position|#0|Shift|#1|Percentage|#2"),
+    Combo("?Unit", {4, 20, 80, 12}).From("Pixels|#px|Dialog units|Points|#pt"),
+    Button("?OkButton", "OK", {90, 4, 40, 14}),
+};
+constexpr WindowStructure kValueWindow{"test$values", "P1$WINDOW",     WindowKind::kPlain,
+                                       "Values",      {0, 0, 140, 40}, kValueControls};
+constexpr FieldId kMode = kValueWindow.Equate("?Mode");
+constexpr FieldId kUnit = kValueWindow.Equate("?Unit");
+constexpr FieldId kValueOk = kValueWindow.Equate("?OkButton");
+constexpr EventId kShowValues = 0x500;  // ?Mode's variable takes 2, ?Unit's "pt"; DISPLAY
+constexpr EventId kNewFrom = 0x501;     // ?Unit's FROM becomes `from`
+
+class ListValueTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    runtime.StartMain([this] {
+      int32_t mode = 0;
+      CString<21> unit;
+      Window window(kValueWindow);
+      window.Use(kMode, mode);
+      window.Use(kUnit, unit);
+      window.Open();
+      while (window.Accept()) {
+        switch (Event()) {
+          case kShowValues:
+            mode = 2;
+            unit = "pt";
+            Display();
+            log.Add("choices " + std::to_string(Choice(kMode)) + " " +
+                    std::to_string(Choice(kUnit)));
+            break;
+          case kNewFrom:
+            SetProp(kUnit, Prop::From, from);
+            break;
+          case kEventAccepted:
+            if (Field() == kMode) log.Add("mode=" + std::to_string(mode));
+            if (Field() == kUnit) log.Add("unit=" + std::string(unit.view()));
+            break;
+          default:
+            break;
+        }
+      }
+    });
+    w = user.Window("Values");
+    log.Clear();
+  }
+
+  void Post(EventId event) {
+    PostToWindow(w, event);
+    user.WaitUntilIdle();
+  }
+
+  std::vector<std::vector<std::string>> Rows(FieldId list) {
+    std::shared_ptr<const ListSnapshot> s = user.Rows(w, list);
+    return s ? s->rows : std::vector<std::vector<std::string>>{};
+  }
+
+  WindowHandle w = 0;
+  std::string from;  // written before kNewFrom is posted
+};
+
+TEST_F(ListValueTest, ChoosingARowStoresItsValueAndDisplayingAValueChoosesItsRow) {
+  EXPECT_EQ(Rows(kMode), (std::vector<std::vector<std::string>>{
+                             {"Absolute position"}, {"Shift"}, {"Percentage"}}));
+  // The variable's 0 is the first row's value.
+  EXPECT_EQ(user.ScreenText(w, kMode), "Absolute position");
+  EXPECT_EQ(user.Control(w, kMode).selected, 1);
+
+  user.SelectRow(w, kMode, 2);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"mode=1"});
+  EXPECT_EQ(user.ScreenText(w, kMode), "Shift");
+
+  log.Clear();
+  Post(kShowValues);
+  EXPECT_EQ(user.ScreenText(w, kMode), "Percentage");
+  EXPECT_EQ(user.Control(w, kMode).selected, 3);
+  EXPECT_EQ(user.ScreenText(w, kUnit), "Points");
+  EXPECT_EQ(user.Control(w, kUnit).selected, 3);
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"choices 3 3"});
+}
+
+TEST_F(ListValueTest, TextsWithoutAValueAndTypedTextsStandForThemselves) {
+  struct Case {
+    int32_t row;  // the row chosen, or 0 to type `typed`
+    std::string_view typed;
+    std::string_view unit;  // what the variable holds once accepted
+    std::string_view screen;
+  };
+  constexpr Case kCases[] = {
+      {1, "", "px", "Pixels"},
+      {2, "", "Dialog units", "Dialog units"},
+      {0, "inches", "inches", "inches"},
+      {0, "Points", "pt", "Points"},  // a typed text that a row shows stands for its value
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.unit);
+    log.Clear();
+    if (c.row != 0) {
+      user.SelectRow(w, kUnit, c.row);
+    } else {
+      user.Type(w, kUnit, c.typed);
+    }
+    user.Click(w, kValueOk);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"unit=" + std::string(c.unit)});
+    EXPECT_EQ(user.ScreenText(w, kUnit), c.screen);
+  }
+}
+
+TEST_F(ListValueTest, AValueBelongsToTheTextBeforeIt) {
+  struct Case {
+    std::string_view from;
+    std::vector<std::vector<std::string>> rows;
+  };
+  const Case kCases[] = {
+      {"A|#1|B|#2", {{"A"}, {"B"}}},
+      {"A|B|#2", {{"A"}, {"B"}}},
+      {"#0|A|#1", {{"#0"}, {"A"}}},  // no text before it: a row of its own
+      {"A|#1|#2", {{"A"}, {"#2"}}},  // the text before it has its value already
+      {"A|#|B", {{"A"}, {"B"}}},     // an empty value
+      {"MSSQL|ODBC|ORACLE", {{"MSSQL"}, {"ODBC"}, {"ORACLE"}}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.from);
+    from = c.from;
+    Post(kNewFrom);
+    EXPECT_EQ(Rows(kUnit), c.rows);
+  }
 }
 
 }  // namespace

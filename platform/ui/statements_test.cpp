@@ -116,6 +116,59 @@ TEST_F(StatementsTest, ColourAndFontDialogsChangeTheirArgumentsOnlyWhenChosen) {
                                       "Mark font again"}));
 }
 
+TEST_F(StatementsTest, DialogsAreRecordedAsStartedAndAFontAnswerMayLeaveParts) {
+  display.ExpectFileDialog(std::nullopt);
+  display.ExpectColorDialog(std::nullopt);
+  display.ExpectFontDialog(testing::FontAnswer{.size = 12});
+  display.ExpectFontDialog(testing::FontAnswer{.typeface = "Symbol", .charset = 2});
+  runtime.StartMain([this] {
+    std::string file = "orders.txd";
+    FileDialog("Save as", file, "TXD files|*.txd", kFileDialogSave | kFileDialogLongNames);
+    int32_t color = 0x123456;
+    ColorDialog("Mark colour", color);
+    std::string typeface = "Arial";
+    int32_t size = 9, font_color = 255, style = 700, charset = 0;
+    for (const char* title : {"List font", "Mark font"}) {
+      FontDialog(title, typeface, size, font_color, style, charset);
+      log.Add(typeface + " " + std::to_string(size) + " " + std::to_string(font_color) + " " +
+              std::to_string(style) + " " + std::to_string(charset));
+    }
+  });
+  runtime.Join();
+  // Only the parts answered change.
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Arial 12 255 700 0", "Symbol 12 255 700 2"}));
+
+  const std::vector<FileDialogRequest> files = display.file_requests();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].title, "Save as");
+  EXPECT_EQ(files[0].file, "orders.txd");
+  EXPECT_EQ(files[0].extensions, "TXD files|*.txd");
+  EXPECT_EQ(files[0].flags, 0x11);
+  const std::vector<testing::ColorRequest> colors = display.color_requests();
+  ASSERT_EQ(colors.size(), 1u);
+  EXPECT_EQ(colors[0].title, "Mark colour");
+  EXPECT_EQ(colors[0].color, 0x123456);
+  // Each font dialog starts with the font as the program has it then.
+  struct Font {
+    std::string_view title;
+    std::string_view typeface;
+    int32_t size;
+    int32_t charset;
+  };
+  constexpr Font kFonts[] = {{"List font", "Arial", 9, 0}, {"Mark font", "Arial", 12, 0}};
+  const std::vector<testing::FontRequest> fonts = display.font_requests();
+  ASSERT_EQ(fonts.size(), std::size(kFonts));
+  for (size_t i = 0; i < fonts.size(); ++i) {
+    SCOPED_TRACE(kFonts[i].title);
+    EXPECT_EQ(fonts[i].title, kFonts[i].title);
+    EXPECT_EQ(fonts[i].font.typeface, kFonts[i].typeface);
+    EXPECT_EQ(fonts[i].font.size, kFonts[i].size);
+    EXPECT_EQ(fonts[i].font.color, 255);
+    EXPECT_EQ(fonts[i].font.style, 700);
+    EXPECT_EQ(fonts[i].font.charset, kFonts[i].charset);
+  }
+}
+
 constexpr ControlDecl kCaseControls[] = {
     Menubar(),
     Menu("?FileMenu", "&File"),

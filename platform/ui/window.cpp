@@ -516,7 +516,8 @@ void Window::Change(FieldId field, std::string_view value) {
   AssertRuntimeLockHeld();
   Control* c = control(field);
   if (c == nullptr) return;
-  c->SetScreenTextFromProgram(value);
+  // The value is the variable's: the screen shows it as DISPLAY would.
+  c->SetScreenTextFromProgram(c->ScreenTextFor(value));
   c->UpdateVariable();
 }
 

@@ -2,6 +2,7 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "platform/core/format.h"
 #include "platform/qt/widgets/widget_family.h"
 #include "platform/qt/widgets/widget_support.h"
 #include "platform/qt/window_mirror.h"
@@ -49,8 +50,8 @@ class EntryFamily final : public WidgetFamily {
     auto* e = static_cast<QLineEdit*>(item.widget.data());
     const auto& props = item.view.properties;
     const std::string picture = PropOf(props, Prop::Picture);
-    // "@s20": at most 20 bytes of UTF-8, as the variable holds; "@n": numbers stand on the
-    // right.
+    // "@s20": at most 20 bytes of UTF-8, as the variable holds; numbers ("@n5", "N3B") stand
+    // on the right.
     if (picture.size() > 2 && (picture[1] == 's' || picture[1] == 'S')) {
       const int n = static_cast<int>(TextToNumber(picture.substr(2)));
       auto* limit = e->findChild<ByteLimit*>(QString(), Qt::FindDirectChildrenOnly);
@@ -60,9 +61,8 @@ class EntryFamily final : public WidgetFamily {
       }
       if (limit != nullptr) limit->set_bytes(n);
     }
-    if (picture.size() > 1 && (picture[1] == 'n' || picture[1] == 'N')) {
-      e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
+    e->setAlignment((IsNumericPicture(picture) ? Qt::AlignRight : Qt::AlignLeft) |
+                    Qt::AlignVCenter);
     e->setEchoMode(Flag(props, Prop::Password) ? QLineEdit::Password : QLineEdit::Normal);
     e->setReadOnly(Flag(props, Prop::ReadOnly));
   }

@@ -1,9 +1,11 @@
-// Spin boxes over numbers (RangeLow..RangeHigh by Step) or over the rows of their FROM.
+// Spin boxes over numbers (RangeLow..RangeHigh by Step) or over the rows of their FROM. A
+// numeric picture ("N3B", "@n-5") writes the numbers, as the model shows them.
 #include <algorithm>
 
 #include <QAbstractSpinBox>
 #include <QLineEdit>
 
+#include "platform/core/format.h"
 #include "platform/qt/snapshot_model.h"
 #include "platform/qt/widgets/widget_family.h"
 #include "platform/qt/widgets/widget_support.h"
@@ -38,6 +40,12 @@ class SpinWidget final : public QAbstractSpinBox {
     step_ = step > 0 ? step : 1;
   }
   void SetText(const QString& text) { lineEdit()->setText(text); }
+  // The picture the numbers are written with; one that is no numeric picture writes them
+  // plainly.
+  void SetPicture(const std::string& picture) {
+    picture_ = IsNumericPicture(picture) ? picture : std::string();
+    setAlignment((picture_.empty() ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+  }
 
   void stepBy(int steps) override {
     if (model_ != nullptr && model_->rowCount() > 0) {
@@ -57,9 +65,14 @@ class SpinWidget final : public QAbstractSpinBox {
       mirror_.Post(in);
       return;
     }
-    const double value =
-        std::clamp(TextToNumber(text().toStdString()) + steps * step_, low_, high_);
-    const std::string shown = NumberToText(value);
+    // The number shown is read through the picture ("1,000", blanks for 0), and the stepped
+    // one written with it.
+    const std::string on_screen = text().toStdString();
+    const double shown_value =
+        TextToNumber(picture_.empty() ? on_screen : Deformat(on_screen, picture_));
+    const double value = std::clamp(shown_value + steps * step_, low_, high_);
+    const std::string shown =
+        picture_.empty() ? NumberToText(value) : Format(NumberToText(value), picture_);
     lineEdit()->setText(QString::fromStdString(shown));
     Input in;
     in.kind = Input::Kind::kTyped;
@@ -75,6 +88,7 @@ class SpinWidget final : public QAbstractSpinBox {
   WindowMirror& mirror_;
   const FieldId field_;
   SnapshotModel* model_ = nullptr;
+  std::string picture_;  // a numeric picture, or empty
   double low_ = 0;
   double high_ = 100;
   double step_ = 1;
@@ -100,9 +114,10 @@ class SpinFamily final : public WidgetFamily {
 
   void Apply(WindowMirror& /*mirror*/, WidgetItem& item, const QRect& /*rect*/) const override {
     const auto& props = item.view.properties;
-    static_cast<SpinWidget*>(item.widget.data())
-        ->SetRange(Limit(props, Prop::RangeLow, "0"), Limit(props, Prop::RangeHigh, "100"),
+    auto* spin = static_cast<SpinWidget*>(item.widget.data());
+    spin->SetRange(Limit(props, Prop::RangeLow, "0"), Limit(props, Prop::RangeHigh, "100"),
                    Limit(props, Prop::Step, "1"));
+    spin->SetPicture(PropOf(props, Prop::Picture));
   }
 
   void ApplyScreenText(WindowMirror& /*mirror*/, WidgetItem& item) const override {
