@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/number.h"
 #include "platform/ui/control_family.h"
 #include "platform/ui/list_tree.h"
 
@@ -51,11 +52,15 @@ void ScriptedUser::Type(WindowHandle window, FieldId field, std::string_view tex
 }
 
 void ScriptedUser::Click(WindowHandle window, FieldId field) {
-  // A radio shows itself chosen in its option at once, as its widget would.
+  // A radio shows itself chosen in its option at once, and a check box its new state, as
+  // their widgets would.
   const ControlView c = Control(window, field);
-  if (ui::FamilyOf(c.type).click == ui::ClickAction::kChooseOption) {
+  const ui::ClickAction action = ui::FamilyOf(c.type).click;
+  if (action == ui::ClickAction::kChooseOption) {
     const auto value = c.properties.find({static_cast<int32_t>(ui::Prop::Value), 0});
     if (value != c.properties.end()) display_.SetUserScreenText(window, c.parent, value->second);
+  } else if (action == ui::ClickAction::kToggle && c.enabled) {
+    display_.SetUserScreenText(window, field, TextToNumber(c.screen_text) != 0 ? "0" : "1");
   }
   Input in;
   in.kind = Input::Kind::kClick;
