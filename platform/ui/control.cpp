@@ -108,9 +108,11 @@ int64_t Control::GetNumber(Prop p, int32_t index) const {
 void Control::Changed(const PropertyDef& def, int32_t /*index*/) {
   if (!def.shown) return;
   dirty_ = true;
-  // Showing and hiding, and choosing another tab, change what the controls inside show.
-  const bool layout =
-      def.prop == Prop::Hide || (def.prop == Prop::Selected && FamilyOf(type_).chooses_pages);
+  // Showing and hiding, choosing another tab, and disabling a container change what the
+  // controls inside show.
+  const bool layout = def.prop == Prop::Hide ||
+                      (def.prop == Prop::Selected && FamilyOf(type_).chooses_pages) ||
+                      (def.prop == Prop::Disable && FamilyOf(type_).container);
   window_.NoteChanged({}, *this, layout);
 }
 
@@ -229,7 +231,7 @@ ControlView Control::View() const {
   v.screen_text = screen_text();
   v.screen_serial = screen_serial_;
   v.visible = window_.IsVisible(*this);
-  v.enabled = !disabled();
+  v.enabled = window_.IsEnabled(*this);
   v.selected = selected();
   v.properties = props_.values();
   return v;

@@ -169,6 +169,13 @@ bool Window::IsVisible(const Control& c) const {
   return IsVisible(*p);
 }
 
+bool Window::IsEnabled(const Control& c) const {
+  if (c.disabled()) return false;
+  if (c.parent() == kNoField) return true;
+  const Control* p = control(c.parent());
+  return p == nullptr || IsEnabled(*p);
+}
+
 FieldId Window::Child(FieldId parent, int32_t index) const {
   if (index < 1) return kNoField;
   for (FieldId f : made_order_) {
@@ -397,7 +404,7 @@ void Window::Open(Window* owner) {
   if (structure_.attrs & kAttrModal) detail::EnterModal();
   for (auto& [f, c] : controls_) c->ForceDisplay();
   for (auto& [f, c] : controls_) {
-    if (f > 0 && c->TakesFocus() && IsVisible(*c) && !c->disabled()) {
+    if (f > 0 && c->TakesFocus() && IsVisible(*c) && IsEnabled(*c)) {
       focus_ = f;
       focus_dirty_ = true;
       break;

@@ -166,6 +166,9 @@ class Window {
   // True when the control and every container it sits in are shown; a control on a tab
   // only while that tab is the chosen one of its sheet.
   bool IsVisible(const Control& c) const;
+  // True when neither the control nor any container it sits in (sheet, tab, group, option,
+  // panel; a menu for its items) is disabled: a disabled container disables what it holds.
+  bool IsEnabled(const Control& c) const;
   // The field of the `index`-th control (from 1) whose parent is `parent`, in the order the
   // controls were declared or created; 0 past the last.
   FieldId Child(FieldId parent, int32_t index) const;

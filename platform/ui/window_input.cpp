@@ -264,7 +264,7 @@ KeyCode Window::PressCode(const Input& in) const {
 
 void Window::ProcessInput(const Input& in) {
   Control* c = in.field != kNoField ? control(in.field) : nullptr;
-  if (in.field != kNoField && (c == nullptr || c->disabled() || !IsVisible(*c))) return;
+  if (in.field != kNoField && (c == nullptr || !IsEnabled(*c) || !IsVisible(*c))) return;
   // A mouse press alerted on the control or the window comes first as PreAlertKey and
   // AlertKey; the press itself happens after PreAlertKey unless the program cycles on it.
   if (const KeyCode press = PressCode(in); press != 0 && !alerted_press_) {
@@ -474,7 +474,7 @@ void Window::HandleKey(KeyCode key, const Input& in) {
   if (Alerted(kNoField, key)) return QueueAlert(kNoField, key, in, /*defer=*/false);
   // A key given to a control or a menu item presses it.
   for (auto& [f, c] : controls_) {
-    if (c->key() == key && !c->disabled() && (f < 0 || IsVisible(*c))) {
+    if (c->key() == key && IsEnabled(*c) && (f < 0 || IsVisible(*c))) {
       Input click = in;
       click.field = f;
       Click(*c, click);
@@ -492,7 +492,7 @@ void Window::HandleKey(KeyCode key, const Input& in) {
     if (focused != nullptr && focused->TakesText()) Queue(kEventAccepted, focus_, &in);
     for (auto& [f, c] : controls_) {
       if (f > 0 && FamilyOf(c->type()).click == ClickAction::kPress &&
-          !c->Get(Prop::Default).empty() && !c->disabled() && IsVisible(*c)) {
+          !c->Get(Prop::Default).empty() && IsEnabled(*c) && IsVisible(*c)) {
         Click(*c, in);
         break;
       }
@@ -521,7 +521,7 @@ void Window::HandleKey(KeyCode key, const Input& in) {
   if (key == kTabKey || key == kShift + kTabKey) {
     std::vector<FieldId> order;
     for (auto& [f, c] : controls_) {
-      if (f > 0 && c->TakesFocus() && !c->skip() && !c->disabled() && IsVisible(*c)) {
+      if (f > 0 && c->TakesFocus() && !c->skip() && IsEnabled(*c) && IsVisible(*c)) {
         order.push_back(f);
       }
     }

@@ -631,6 +631,7 @@ constexpr FieldId kMarks = kSheetWindow.Equate("?Marks");
 constexpr FieldId kOnSecond = kSheetWindow.Equate("?OnSecond");
 constexpr KeyCode kStyleHotKey = kCtrl + kAlt + 'S';
 constexpr EventId kAlertLeftButton = 0x600;
+constexpr EventId kToggleSheet = 0x601;
 static_assert(kStyleHotKey == 0x653);
 
 class SheetWindowTest : public WindowTest {
@@ -655,6 +656,9 @@ class SheetWindowTest : public WindowTest {
         }
         if (Event() == kEventPreAlertKey && cycle_pre_alert) window.Cycle();
         if (Event() == kAlertLeftButton) SetProp(0, Prop::Alrt, kMouseLeft, 255);
+        if (Event() == kToggleSheet) {
+          SetProp(kSheet, Prop::Disable, GetProp(kSheet, Prop::Disable).empty() ? "1" : "");
+        }
         if (Event() == kEventTimer) line += " active=" + GetProp(0, Prop::Active);
         if (Field() == kMarks) {
           line += " marks=";
@@ -682,6 +686,25 @@ TEST_F(SheetWindowTest, ChoosingATabShowsItsControlsOnly) {
   EXPECT_EQ(user.Control(w, kSheet).selected, 2);
   // The sheet has the focus already (its first control), so no Selected comes.
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"21@1", "2@1"}));
+}
+
+TEST_F(SheetWindowTest, ADisabledSheetDisablesTheControlsOnItsTabs) {
+  StartProcedure();
+  user.Click(w, kSecondTab);
+  PostToWindow(w, kToggleSheet);
+  user.WaitUntilIdle();
+  log.Clear();
+  const bool enabled_while_off = user.Control(w, kOnSecond).enabled;
+  user.Click(w, kOnSecond);
+  const std::vector<std::string> while_off = log.lines();
+  PostToWindow(w, kToggleSheet);
+  user.WaitUntilIdle();
+  log.Clear();
+  EXPECT_TRUE(user.Control(w, kOnSecond).enabled);
+  user.Click(w, kOnSecond);
+  EXPECT_FALSE(enabled_while_off);
+  EXPECT_TRUE(while_off.empty());
+  EXPECT_EQ(log.lines(), std::vector<std::string>{"1@" + std::to_string(kOnSecond)});
 }
 
 TEST_F(SheetWindowTest, ClicksMarkRowsWithoutTouchingTheBuffer) {
