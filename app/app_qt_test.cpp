@@ -67,39 +67,8 @@ namespace {
 using platform::qt::QtBackend;
 using platform::qt::WindowMirror;
 
-class AppOnQtTest : public testing::QtProgramTest {
+class AppOnQtTest : public testing::QtProgramInDirectoryTest {
  protected:
-  // The main configuration window's Close, then the program's end.
-  static void CloseConfigurationAndProgram(testing::ProgramOnQt& program) {
-    platform::testing::QtUser& user = program.user;
-    WindowMirror* configuration = user.Window("P16$CONFIGUREWINDOW");
-    ASSERT_NE(configuration, nullptr);
-    user.Click(*configuration, "?CLOSEBUTTON");
-    EXPECT_TRUE(
-        PumpUntil(program.runtime, [&] { return user.Window("P16$CONFIGUREWINDOW") == nullptr; }));
-    user.CloseProgram();
-    program.runtime.Join();
-  }
-
-  void SetUp() override {
-    platform::testing::OdbcSources::Get();
-    std::string tmpl = (std::filesystem::temp_directory_path() / "pex-app-qt.XXXXXX").string();
-    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    platform::TEST_SetProgramPath((dir_ / "pexolind").string());
-    catalog::Glo.ConnectString = "";
-  }
-  void TearDown() override {
-    platform::TEST_SetProgramPath("");
-    platform::TEST_SetDataDirectory("");
-    catalog::Glo.ConnectString = "";
-    std::filesystem::current_path(previous_dir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
   // With PEX_SCREENSHOT_DIR set (scripts/screenshot), writes a picture of `widget` there.
   static void Screenshot(QWidget* widget, const char* file) {
     const char* dir = std::getenv("PEX_SCREENSHOT_DIR");
@@ -107,9 +76,6 @@ class AppOnQtTest : public testing::QtProgramTest {
     EXPECT_TRUE(
         widget->grab().save(QString::fromStdString((std::filesystem::path(dir) / file).string())));
   }
-
-  std::filesystem::path dir_;
-  std::filesystem::path previous_dir_;
 };
 
 TEST_F(AppOnQtTest, FrameAndConnectionWindowAreRealWindows) {

@@ -42,27 +42,12 @@ constexpr std::string_view kXPTreeWindow = "P46$XPMENUTREEWINDOW";
 constexpr std::string_view kInternalLook = "2";
 constexpr std::string_view kXPLook = "1";
 
-class MenuTreeOnQtTest : public testing::QtProgramTest {
+class MenuTreeOnQtTest : public testing::QtProgramInDirectoryTest {
  protected:
   void SetUp() override {
-    platform::testing::OdbcSources::Get();
-    std::string pattern = (std::filesystem::temp_directory_path() / "pex-tree-qt.XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    previous_dir_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir_);
-    platform::TEST_SetProgramPath((dir_ / "pexolind").string());
+    QtProgramInDirectoryTest::SetUp();
     // The program's own pictures, whose menu-item icon the tree shows.
     platform::TEST_SetDataDirectory(PEX_SHARE_DIR);
-    catalog::Glo.ConnectString = "";
-  }
-  void TearDown() override {
-    platform::TEST_SetProgramPath("");
-    platform::TEST_SetDataDirectory("");
-    catalog::Glo.ConnectString = "";
-    std::filesystem::current_path(previous_dir_);
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // The frame's menu look, stored before the program starts.
@@ -92,9 +77,6 @@ class MenuTreeOnQtTest : public testing::QtProgramTest {
     }
     return fields;
   }
-
-  std::filesystem::path dir_;
-  std::filesystem::path previous_dir_;
 };
 
 TEST_F(MenuTreeOnQtTest, TheButtonsDockTheTreeAtTheFramesSidesOrLetItFloat) {

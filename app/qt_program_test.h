@@ -4,18 +4,25 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <system_error>
 
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "app/pexolind_main.h"
 #include "app/program.h"
 #include "app/test_windows.h"
+#include "catalog/globals.h"
+#include "platform/core/paths.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/settle.h"
 #include "platform/qt/window_mirror.h"
+#include "platform/testing/odbc_sources.h"
 #include "platform/testing/qt_user.h"
 #include "platform/ui/thread.h"
 
@@ -49,6 +56,39 @@ class QtProgramTest : public ::testing::Test {
   static inline std::unique_ptr<QApplication> application_;
 };
 
+// The program's tests on Qt that run it in a directory of their own: its files are made
+// there, and the program's path names it. `share` sets the program's data directory (the
+// program's own pictures) when given.
+struct ProgramOnQt;
+
+class QtProgramInDirectoryTest : public QtProgramTest {
+ protected:
+  void SetUp() override {
+    platform::testing::OdbcSources::Get();
+    std::string pattern = (std::filesystem::temp_directory_path() / "pex-qt.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    previous_dir_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
+    platform::TEST_SetProgramPath((dir_ / "pexolind").string());
+    catalog::Glo.ConnectString = "";
+  }
+  void TearDown() override {
+    platform::TEST_SetProgramPath("");
+    platform::TEST_SetDataDirectory("");
+    catalog::Glo.ConnectString = "";
+    std::filesystem::current_path(previous_dir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // The main configuration window's Close, then the program's end.
+  static void CloseConfigurationAndProgram(ProgramOnQt& program);
+
+  std::filesystem::path dir_;
+  std::filesystem::path previous_dir_;
+};
+
 // The whole program started on a Qt display, with a user to drive it. The runtime joins the
 // program's threads before the display goes.
 struct ProgramOnQt {
@@ -72,5 +112,16 @@ struct ProgramOnQt {
   MainModule module;
   platform::testing::QtUser user{runtime, display};
 };
+
+inline void QtProgramInDirectoryTest::CloseConfigurationAndProgram(ProgramOnQt& program) {
+  platform::testing::QtUser& user = program.user;
+  platform::qt::WindowMirror* configuration = user.Window("P16$CONFIGUREWINDOW");
+  ASSERT_NE(configuration, nullptr);
+  user.Click(*configuration, "?CLOSEBUTTON");
+  EXPECT_TRUE(
+      PumpUntil(program.runtime, [&] { return user.Window("P16$CONFIGUREWINDOW") == nullptr; }));
+  user.CloseProgram();
+  program.runtime.Join();
+}
 
 }  // namespace app::testing

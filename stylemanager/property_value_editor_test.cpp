@@ -26,6 +26,7 @@
 #include "restyle/restyle_class.h"
 #include "restyle/restyle_file_builder.h"
 #include "restyle/value_layout.h"
+#include "stylemanager/property_value_editor_test_support.h"
 #include "stylemanager/restyle_editor_window.h"
 #include "stylemanager/stylemanager_class.h"
 #include "stylemanager/stylemanager_test_support.h"
@@ -57,12 +58,7 @@ constexpr FieldId kGo = kStyledWindow.Equate("?Go");
 
 FieldId F(std::string_view equate) { return restyle_editor::kWindow.FindEquate(equate); }
 
-// A property of the table by its name, or one of a type no property has.
-struct Property {
-  std::string_view name;
-  uint8_t type = 0;  // for a name the table does not have
-  int32_t number = 0;
-};
+using testing::EditedProperty;
 
 // What the user does in the editor's window; what runs on the window's thread.
 using Act = std::function<void(ScriptedUser&, WindowHandle)>;
@@ -76,7 +72,7 @@ class PropertyValueEditorTest : public testing::StyleManagerFixture {
   // "-Unconditional-" set of `group` of the procedure, loaded as the restyle editor loads it,
   // on its property tab; the user `act`s on it and closes it with "&Close". Every accepted
   // event but the close stores the value, as in the restyle editor. `after` runs last.
-  void Edit(Property property, std::string_view group, const std::vector<Act>& sessions,
+  void Edit(EditedProperty property, std::string_view group, const std::vector<Act>& sessions,
             const After& after = {}, const After& before = {}) {
     ui::Runtime runtime(display);
     runtime.StartMain([&] {
@@ -88,29 +84,8 @@ class PropertyValueEditorTest : public testing::StyleManagerFixture {
       Open(r, styled, kProcedure);
       const int32_t set = r.GetConditionSetId(/*global=*/0, /*follow_switch=*/0, group);
       if (before) before(r, set);
-      restyle::ControlPropertyRecord row;
-      if (restyle::FindPropertyByName(*manager.CLARIONCONTROLPROPERTIESQUEUE, property.name)) {
-        row = manager.CLARIONCONTROLPROPERTIESQUEUE->buffer;
-      } else {
-        row.PROPERTY = property.name;
-        row.TYPE = property.type;
-        row.PROPERTYEQUATE = property.number;
-      }
       for (size_t session = 0; session < sessions.size(); ++session) {
-        ui::Window window(restyle_editor::kWindow);
-        PropertyValueEditor editor(manager, r, window);
-        window.Open(&styled);
-        manager.CONTROLPROPERTYGROUP = ControlPropertyGroup();
-        manager.LoadGroup(manager.CONTROLPROPERTYGROUP, set,
-                          "property " + std::to_string(row.PROPERTYEQUATE));
-        editor.Loaded(row, set);
-        window.Select(F("?PROPERTYTAB"));
-        while (window.Accept()) {
-          editor.TakeEvent();
-          if (ui::Event() != ui::kEventAccepted) continue;
-          if (ui::Accepted() == F("?OKBUTTON")) break;
-          editor.Save();
-        }
+        testing::EditPropertyValue(manager, r, property, group);
       }
       if (after) after(r, set);
       manager.Shutdown();
@@ -177,7 +152,7 @@ TEST_F(PropertyValueEditorTest, EachEditorStoresTheLayoutTheEngineStylesAWindowW
   using Applied = std::function<void(ui::Window&, ZOVRestyleClass&)>;
   struct Case {
     std::string_view name;
-    Property property;
+    EditedProperty property;
     int32_t type;  // the control type it is listed for: the button or the window
     std::function<void(platform::testing::ScriptedDisplay&)> dialogs;
     Act act;
@@ -470,7 +445,7 @@ constexpr int32_t kImageOnControl = restyle::kImageOnControl;
 TEST_F(PropertyValueEditorTest, TheColourButtonsSetTheColourAndKeepTheRestOfTheValue) {
   struct Case {
     std::string_view name;
-    Property property;
+    EditedProperty property;
     int32_t number;
     std::string before;
     std::optional<std::optional<int32_t>> dialog;  // what the colour dialog answers, if asked
@@ -729,12 +704,14 @@ TEST_F(PropertyValueEditorTest, UndoPutsTheValueBackAsItWasLoaded) {
 TEST_F(PropertyValueEditorTest, TheEditorsFollowTheSwitchesAndTheType) {
   struct Seen {
     bool sheet_enabled;
+    bool editor_enabled;  // the text's, on the sheet
     bool expression_enabled;
     bool property_tab_enabled;
   };
   std::vector<Seen> seen;
   const auto look = [&](ScriptedUser& user, WindowHandle w) {
     seen.push_back({user.Control(w, F("?PROPERTYSHEET")).enabled,
+                    user.Control(w, F("?TEXTPROPERTYENTRY")).enabled,
                     user.Control(w, F("?CLARIONVALUEENTRY")).enabled,
                     user.Control(w, F("?PROPERTYTAB")).enabled});
   };
@@ -748,12 +725,15 @@ TEST_F(PropertyValueEditorTest, TheEditorsFollowTheSwitchesAndTheType) {
        }});
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_FALSE(seen[0].sheet_enabled);
+  EXPECT_FALSE(seen[0].editor_enabled);
   EXPECT_FALSE(seen[0].expression_enabled);
   EXPECT_TRUE(seen[0].property_tab_enabled);
   EXPECT_TRUE(seen[1].sheet_enabled);
+  EXPECT_TRUE(seen[1].editor_enabled);
   EXPECT_TRUE(seen[1].expression_enabled);
-  EXPECT_TRUE(seen[2].sheet_enabled);
   EXPECT_FALSE(seen[2].property_tab_enabled);
+  EXPECT_FALSE(seen[2].editor_enabled);
+  EXPECT_TRUE(seen[2].expression_enabled);
 
   // The name of a control is there for conditions only.
   bool sheet_shown = true;

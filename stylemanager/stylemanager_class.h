@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,6 +105,13 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   void ConfigureImages(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
                        uint8_t all_types);
   void ConfigureControlTypes(restyle::ZOVRestyleClass& restyle);
+  // For tests, until the restyle editor chooses its level, set and property itself: what
+  // ConfigureRestyle runs after recording its call (property_value_editor_test_support.h).
+  using RestyleEditorForTest =
+      std::function<void(restyle::ZOVRestyleClass&, platform::ui::FieldId, uint8_t)>;
+  void TEST_SetRestyleEditor(RestyleEditorForTest editor) {
+    test_restyle_editor_ = std::move(editor);
+  }
   // Restores and restyles every registered window in turn, showing the progress window,
   // faded in and out through `caller` (the calling window's object) when fading is on. The
   // windows of every thread are reached; other threads run between windows. Requires the
@@ -202,6 +210,7 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   // The window whose configuration runs (borrowed), null for none; its main configuration
   // window is open, or the configuration was handed over to configure-directly mode there.
   restyle::ZOVRestyleClass* configuring_ = nullptr;
+  RestyleEditorForTest test_restyle_editor_;
   bool configure_window_open_ = false;
   // The mode the configuration was handed to has given it back: its window may reopen it.
   bool handed_back_ = false;

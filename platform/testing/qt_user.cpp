@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -132,6 +133,7 @@ void QtUser::Type(WindowMirror& w, std::string_view equate, std::string_view tex
   QWidget* widget = Widget(w, equate);
   QLineEdit* edit = qobject_cast<QLineEdit*>(widget);
   if (auto* combo = qobject_cast<QComboBox*>(widget)) edit = combo->lineEdit();
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) edit = spin->findChild<QLineEdit*>();
   if (edit == nullptr) return;
   edit->setFocus();
   edit->selectAll();

@@ -48,7 +48,7 @@ class QtUser {
   void PressKey(platform::qt::WindowMirror& w, int key, Qt::KeyboardModifiers modifiers = {});
   // Clicks a button, a check box, or the tab declared with `equate`.
   void Click(platform::qt::WindowMirror& w, std::string_view equate);
-  // Replaces the text of an entry or combo by typing `text`.
+  // Replaces the text of an entry, combo or spin by typing `text`.
   void Type(platform::qt::WindowMirror& w, std::string_view equate, std::string_view text);
   // Clicks (or double-clicks) the first row of the list whose `column` (from 1) starts with
   // `text`; false when no row does.
