@@ -96,6 +96,16 @@ struct WindowView {
   bool shown_nowhere() const { return at.width == 0 && at.height == 0; }
 };
 
+// The colours of one list cell (*), as stored: 00BBGGRRh, 80000000h + n for system colour n,
+// -1 for none, where the list's own look shows.
+struct ListCellColors {
+  int64_t text = -1;
+  int64_t background = -1;
+  int64_t selected_text = -1;
+  int64_t selected_background = -1;
+  bool operator==(const ListCellColors&) const = default;
+};
+
 // The rows a list shows: the texts of its columns, taken from its FROM queue when the
 // queue's change counter moved.
 struct ListSnapshot {
@@ -107,6 +117,9 @@ struct ListSnapshot {
   // styles[i][c]: the style number (Y) of row i+1 in column c+1, the index of the list's
   // style properties (prop.h), 0 for the list's own look; empty for a list without styles.
   std::vector<std::vector<int32_t>> styles;
+  // colors[i][c]: the colours (*) of row i+1 in column c+1, all -1 in a column without
+  // them; empty for a list without colours.
+  std::vector<std::vector<ListCellColors>> colors;
   // tips[i][c]: the tip (P) of row i+1 in column c+1; empty for a list without tips.
   std::vector<std::vector<std::string>> tips;
   // levels[i]: the tree level of row i+1 (list_tree.h says which rows show and which have a

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "platform/core/fixed_string.h"
 #include "platform/core/format.h"
@@ -176,6 +177,26 @@ int32_t ListControl::CellIcon(size_t row, size_t column) const {
 
 int32_t ListControl::CellStyle(size_t row, size_t column) const {
   return static_cast<int32_t>(CellNumber(row, column, 'Y'));
+}
+
+ListCellColors ListControl::CellColors(size_t row, size_t column) const {
+  const size_t first = CellField(row, column, '*');
+  ListCellColors colors;
+  if (first == 0) return colors;
+  // A LONG holds a system colour (80000000h + n) as a negative number: its bits are the
+  // colour. -1 stays none.
+  auto read = [&](size_t field) -> int64_t {
+    if (field > queue_->FieldCount()) return -1;
+    const auto stored = static_cast<int64_t>(queue_->EntryNumber(row, field));
+    return stored < -1 && stored >= std::numeric_limits<int32_t>::min()
+               ? stored + (int64_t{1} << 32)
+               : stored;
+  };
+  colors.text = read(first);
+  colors.background = read(first + 1);
+  colors.selected_text = read(first + 2);
+  colors.selected_background = read(first + 3);
+  return colors;
 }
 
 std::string ListControl::CellTip(size_t row, size_t column) const {
@@ -397,6 +418,7 @@ std::shared_ptr<const ListSnapshot> ListControl::TakeSnapshot() const {
   };
   if (any("IJ")) per_cell(s->icons, [&](size_t r, size_t c) { return CellIcon(r, c); });
   if (any("Y")) per_cell(s->styles, [&](size_t r, size_t c) { return CellStyle(r, c); });
+  if (any("*")) per_cell(s->colors, [&](size_t r, size_t c) { return CellColors(r, c); });
   if (any("P")) per_cell(s->tips, [&](size_t r, size_t c) { return CellTip(r, c); });
   s->levels = TreeLevels();
   s->tree_column = TreeColumn();

@@ -70,6 +70,9 @@ class ListControl final : public Control {
   // The style number of the cell (Y): the index of the list's style properties (prop.h) that
   // draw it; 0 for the list's own look or a column without styles.
   int32_t CellStyle(size_t row, size_t column) const;
+  // The colours of the cell (*): its text, background, selected text and selected
+  // background; each -1 for none, all -1 in a column without colours.
+  ListCellColors CellColors(size_t row, size_t column) const;
   // The tip of the cell (P), shown while the mouse rests on it; "" for none.
   std::string CellTip(size_t row, size_t column) const;
 

@@ -1,10 +1,11 @@
 // Lists as trees and with row looks, driven through the scripted user: the levels, icons,
-// styles and tips the display is given, the tree buttons with Expanding, Expanded and
-// Contracted, and a menu panel's list that is no tree. Drop lists and combos over a FROM text
-// of "text|#value" pairs: the rows show the texts, the variable holds the values.
+// styles, cell colours and tips the display is given, the tree buttons with Expanding,
+// Expanded and Contracted, and a menu panel's list that is no tree. Drop lists and combos over a
+// FROM text of "text|#value" pairs: the rows show the texts, the variable holds the values.
 #include "platform/ui/list_control.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,6 +219,89 @@ TEST_F(ListTreeTest, APanelsListHasIconsAndStylesButNoTreeAndTipsComeFromTheirFi
   EXPECT_EQ(tips->rows, (std::vector<std::vector<std::string>>{{"tipped"}, {"plain"}}));
   EXPECT_EQ(tips->tips, (std::vector<std::vector<std::string>>{{"the tip"}, {""}}));
   EXPECT_TRUE(tips->styles.empty());
+}
+
+constexpr FieldId kColors = testing::kTreeListWindow.Equate("?Colors");
+constexpr EventId kRecolor = 0x500;  // row 2 turns red on yellow with a tip; row 3 goes
+
+// System colour 13 (highlight) as a LONG holds it.
+constexpr auto kLongHighlight = static_cast<int32_t>(0x8000000D);
+constexpr testing::ColorListRow kColorRows[] = {
+    {"chosen", -1, 0xFF0000, -1, 0x00FFFF, "the tip", "a"},
+    {"red on blue", 0x0000FF, 0xFF0000, -1, -1, "", "b"},
+    {"plain", -1, -1, -1, -1, "", "c"},
+    {"system", kLongHighlight, 0, kLongHighlight, 0xFFFFFF, "", "d"},
+};
+
+class ListColorTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    runtime.StartMain([this] {
+      Queue<testing::ColorListRecord> colors;
+      testing::AddColorRows(colors, kColorRows);
+      Window window(testing::kTreeListWindow);
+      window.From(kColors, colors);
+      window.Open();
+      while (window.Accept()) {
+        if (Event() != kRecolor) continue;
+        colors.Get(2);
+        colors.buffer.TEXTCOLOR = 0x0000FF;
+        colors.buffer.BACKCOLOR = 0x00FFFF;
+        colors.buffer.TIP = "now a tip";
+        colors.Put();
+        colors.Get(3);
+        colors.Delete();
+        // Cells outside the rows or columns, and the column without '*', have none.
+        const ListControl& list = *window.list(kColors);
+        constexpr std::pair<size_t, size_t> kNone[] = {{0, 1}, {4, 1}, {1, 2}, {1, 3}};
+        for (const auto& [row, column] : kNone) {
+          if (list.CellColors(row, column) != ListCellColors{}) {
+            log.Add("colours at " + std::to_string(row) + "," + std::to_string(column));
+          }
+        }
+      }
+    });
+    w = user.Window("Tree window");
+  }
+
+  WindowHandle w = 0;
+};
+
+TEST_F(ListColorTest, TheSnapshotCarriesEachCellsColoursAndTip) {
+  std::shared_ptr<const ListSnapshot> s = user.Rows(w, kColors);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->rows.size(), std::size(kColorRows));
+  ASSERT_EQ(s->colors.size(), std::size(kColorRows));
+  ASSERT_EQ(s->tips.size(), std::size(kColorRows));
+  for (size_t i = 0; i < std::size(kColorRows); ++i) {
+    const testing::ColorListRow& r = kColorRows[i];
+    SCOPED_TRACE(r.name);
+    // The colour and tip fields are not columns: the second column shows the kind.
+    EXPECT_EQ(s->rows[i], (std::vector<std::string>{r.name, r.kind}));
+    // A system colour comes back as 80000000h + n; the kind's column has none.
+    auto stored = [](int32_t c) { return c == kLongHighlight ? int64_t{0x8000000D} : c; };
+    const ListCellColors name{stored(r.text), stored(r.background), stored(r.selected_text),
+                              stored(r.selected_background)};
+    EXPECT_EQ(s->colors[i], (std::vector<ListCellColors>{name, ListCellColors{}}));
+    EXPECT_EQ(s->tips[i], (std::vector<std::string>{r.tip, ""}));
+  }
+  EXPECT_TRUE(s->icons.empty());
+  EXPECT_TRUE(s->styles.empty());
+  EXPECT_TRUE(s->levels.empty());
+}
+
+TEST_F(ListColorTest, TheSnapshotFollowsTheQueue) {
+  PostToWindow(w, kRecolor);
+  user.WaitUntilIdle();
+  std::shared_ptr<const ListSnapshot> s = user.Rows(w, kColors);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(s->rows.size(), 3u);
+  ASSERT_EQ(s->colors.size(), 3u);
+  EXPECT_EQ(s->rows[2][0], "system");
+  EXPECT_EQ(s->colors[1][0], (ListCellColors{0x0000FF, 0x00FFFF, -1, -1}));
+  EXPECT_EQ(s->tips[1][0], "now a tip");
+  EXPECT_EQ(s->colors[2][0], (ListCellColors{0x8000000D, 0, 0x8000000D, 0xFFFFFF}));
+  EXPECT_EQ(log.lines(), std::vector<std::string>{});
 }
 
 constexpr ControlDecl kValueControls[] = {

@@ -104,6 +104,28 @@ TEST(ListFormat, ModifiersTakeTheFieldsAfterTheirColumnInOneOrder) {
   }
 }
 
+TEST(ListFormat, ColumnsWithColoursAndTipsTakeFiveFieldsEach) {
+  // Three narrow columns of colours then tip, and a tree column with an icon.
+  const auto cols = ParseListFormat("10C*P~G~@s2@10C*P~L~@s2@10C*P~S~@s2@200L(2)JT~Control~@s255@");
+  ASSERT_EQ(cols.size(), 4u);
+  const std::string_view kHeaders[] = {"G", "L", "S"};
+  for (size_t c = 0; c < 3; ++c) {
+    SCOPED_TRACE(kHeaders[c]);
+    EXPECT_EQ(cols[c].width, 10);
+    EXPECT_EQ(cols[c].align, 'C');
+    EXPECT_EQ(cols[c].header, kHeaders[c]);
+    EXPECT_EQ(cols[c].picture, "@s2@");
+    EXPECT_EQ(cols[c].queue_field, 1 + 6 * c);
+    EXPECT_EQ(ModifierField(cols[c], '*'), 2 + 6 * c);  // text colour; the other three follow
+    EXPECT_EQ(ModifierField(cols[c], 'P'), 6 + 6 * c);
+  }
+  EXPECT_EQ(cols[3].header, "Control");
+  EXPECT_EQ(cols[3].queue_field, 19u);
+  EXPECT_EQ(ModifierField(cols[3], 'J'), 20u);
+  EXPECT_EQ(ModifierField(cols[3], 'T'), 21u);
+  EXPECT_EQ(ModifierField(cols[3], '*'), 0u);
+}
+
 TEST(Popup, EntriesAreNumberedWithoutSeparatorsAndSubmenus) {
   const auto e = ParsePopup("Copy|-|More{|First|Second}|Last");
   ASSERT_EQ(e.size(), 6u);
