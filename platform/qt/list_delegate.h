@@ -1,6 +1,6 @@
 // How a list draws its cells: each column's indent (list_indent.h), the tree column's levels
-// and buttons (tree_column.h), and the look of the cell's style, whose font and colours the
-// model answers and whose selected colours replace the highlight.
+// and buttons (tree_column.h), and the cell's own colours or its style's look, whose font and
+// colours the model answers and whose selected colours replace the highlight.
 #pragma once
 
 #include <vector>

@@ -1,13 +1,17 @@
 // Tree lists and row styles under Qt offscreen, by pixel probes: each level moves its icon
 // in, open and closed rows show their buttons, rows below a closed one are hidden, styles
-// paint their colours (the chosen row its selected background), and a press on a button
-// opens the row through the runtime.
+// and cells' own colours paint (the chosen row its selected ones), cells show their tips,
+// and a press on a button opens the row through the runtime.
 #include <filesystem>
+#include <optional>
 #include <string>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QTableView>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +20,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/settle.h"
 #include "platform/qt/snapshot_model.h"
+#include "platform/qt/stored_style.h"
 #include "platform/qt/tree_column.h"
 #include "platform/qt/window_mirror.h"
 #include "platform/testing/bitmap_file.h"
@@ -38,6 +43,7 @@ using ui::Prop;
 constexpr FieldId kTree = testing::kTreeListWindow.Equate("?Tree");
 constexpr FieldId kPanel = testing::kTreeListWindow.Equate("?Panel");
 constexpr FieldId kTips = testing::kTreeListWindow.Equate("?Tips");
+constexpr FieldId kColors = testing::kTreeListWindow.Equate("?Colors");
 
 // File (open) holds Open and Save, which is closed over a.txt; Help is closed.
 constexpr testing::TreeListRow kRows[] = {
@@ -50,6 +56,17 @@ constexpr int32_t kStoredRed = 0x0000FF;
 constexpr int32_t kStoredBlue = 0xFF0000;
 constexpr int32_t kStoredYellow = 0x00FFFF;
 constexpr int32_t kStoredWhite = 0xFFFFFF;
+// System colour 16 (button shadow) as a LONG holds it.
+constexpr auto kLongShadow = static_cast<int32_t>(0x80000010);
+
+// The first cell of each row has colours of its own; the chosen "chosen" its selected ones.
+constexpr testing::ColorListRow kColorRows[] = {
+    {"chosen", -1, kStoredBlue, kStoredRed, kStoredYellow, "the cell's tip", "a"},
+    {"red on blue", kStoredRed, kStoredBlue, -1, -1, "", "b"},
+    {"plain", -1, -1, -1, -1, "", "c"},
+    {"shadow", -1, kLongShadow, -1, -1, "", "d"},
+};
+
 const QColor kGreen(0, 255, 0);
 const QColor kRed(255, 0, 0);
 const QColor kBlue(0, 0, 255);
@@ -93,11 +110,16 @@ class QtListTreeTest : public testing::QtWindowTest {
             tips.buffer.TIP = tip;
             tips.Add();
           }
+          Queue<testing::ColorListRecord> colors;
+          testing::AddColorRows(colors, kColorRows);
           ui::Window window(testing::kTreeListWindow);
           window.From(kTree, tree);
           window.From(kPanel, panel);
           window.From(kTips, tips);
+          window.From(kColors, colors);
           window.Open();
+          ui::SetProp(kColors, Prop::LineHeight, 10);
+          ui::SetProp(kColors, Prop::Tip, "the list's tip");
           for (FieldId list : {kTree, kPanel}) {
             ui::SetProp(list, Prop::LineHeight, 10);
             ui::SetProp(list, Prop::IconList, green, 2);
@@ -124,9 +146,9 @@ class QtListTreeTest : public testing::QtWindowTest {
     return static_cast<QTableView*>(m.widget(field));
   }
   // The cell of `row` (from 0) in the list's viewport, and the viewport as drawn.
-  QRect Cell(WindowMirror& m, FieldId field, int row) {
+  QRect Cell(WindowMirror& m, FieldId field, int row, int column = 0) {
     QTableView* list = List(m, field);
-    return list->visualRect(list->model()->index(row, 0));
+    return list->visualRect(list->model()->index(row, column));
   }
   QImage Shot(WindowMirror& m, FieldId field) {
     return List(m, field)->viewport()->grab().toImage();
@@ -237,6 +259,89 @@ TEST_F(QtListTreeTest, ARowsTipIsItsCellsToolTip) {
   EXPECT_EQ(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), "the tip");
   // Without a tip of its own the row leaves the list's Tip to show.
   EXPECT_FALSE(model->data(model->index(1, 0), Qt::ToolTipRole).isValid());
+}
+
+TEST_F(QtListTreeTest, CellsPaintTheirOwnColoursAndTheChosenRowItsSelectedOnes) {
+  WindowMirror& m = Open();
+  QTableView* list = List(m, kColors);
+  const QPalette palette = list->palette();
+  const QColor base = palette.color(QPalette::Base);
+  const QColor text = palette.color(QPalette::Text);
+  const QColor highlight = palette.color(QPalette::Highlight);
+  const QColor shadow = ColorFromStored(0x80000010, palette);
+  // The system colour must stand out from the list's own for the probe to tell them apart.
+  QImage base_pixel(1, 1, QImage::Format_RGB32);
+  base_pixel.fill(base);
+  ASSERT_FALSE(Shows(base_pixel, QRect(0, 0, 1, 1), shadow));
+  // The right end of a cell holds no text, only its background; its left part the text.
+  auto tail = [&](int row, int column) {
+    const QRect cell = Cell(m, kColors, row, column);
+    return QRect(cell.right() - 12, cell.top() + 2, 10, cell.height() - 4);
+  };
+  auto head = [&](int row) {
+    const QRect cell = Cell(m, kColors, row);
+    return QRect(cell.left() + 2, cell.top() + 1, 40, cell.height() - 2);
+  };
+  struct Case {
+    const char* name;
+    int row;
+    QColor background;
+    std::optional<QColor> text;  // a colour the text shows in; none to skip
+  };
+  // The program chose none: the first row shows chosen, in its selected colours.
+  const Case kFirstChosen[] = {
+      {"chosen, selected colours", 0, kYellow, kRed},
+      {"red on blue", 1, kBlue, kRed},
+      {"plain, the list's own", 2, base, text},
+      {"system colour", 3, shadow, std::nullopt},
+  };
+  QImage shot = Shot(m, kColors);
+  for (const Case& c : kFirstChosen) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(Shows(shot, tail(c.row, 0), c.background));
+    if (c.text) {
+      EXPECT_TRUE(Shows(shot, head(c.row), *c.text));
+    }
+    // The kind's column has no colours: the list's own, or the highlight of the chosen row.
+    EXPECT_TRUE(Shows(shot, tail(c.row, 1), c.row == 0 ? highlight : base));
+  }
+  EXPECT_FALSE(Shows(shot, head(2), kRed));
+
+  // Choosing "red on blue", which has no selected colours, gives it the list's highlight;
+  // "chosen" shows its own colours again.
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, tail(1, 0).center());
+  Settle(runtime);
+  ASSERT_EQ(list->currentIndex().row(), 1);
+  shot = Shot(m, kColors);
+  EXPECT_TRUE(Shows(shot, tail(1, 0), highlight));
+  EXPECT_FALSE(Shows(shot, tail(1, 0), kBlue));
+  EXPECT_FALSE(Shows(shot, head(1), kRed));
+  EXPECT_TRUE(Shows(shot, tail(0, 0), kBlue));
+  EXPECT_FALSE(Shows(shot, head(0), kRed));
+  EXPECT_TRUE(Shows(shot, head(0), text));
+}
+
+TEST_F(QtListTreeTest, ACellsTipShowsWhileTheMouseRestsOnIt) {
+  WindowMirror& m = Open();
+  SnapshotModel* model = m.model(kColors);
+  ASSERT_EQ(model->rowCount(), 4);
+  EXPECT_EQ(model->data(model->index(0, 0), Qt::ToolTipRole).toString(), "the cell's tip");
+  EXPECT_FALSE(model->data(model->index(0, 1), Qt::ToolTipRole).isValid());
+  EXPECT_FALSE(model->data(model->index(1, 0), Qt::ToolTipRole).isValid());
+  // Resting on a cell asks for its tip; a cell without one shows the list's.
+  QTableView* list = List(m, kColors);
+  const struct {
+    int row, column;
+    const char* tip;
+  } kCases[] = {{0, 0, "the cell's tip"}, {1, 0, "the list's tip"}, {0, 1, "the list's tip"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "row " << c.row << " column " << c.column);
+    const QPoint at = Cell(m, kColors, c.row, c.column).center();
+    QHelpEvent rest(QEvent::ToolTip, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &rest);
+    EXPECT_EQ(QToolTip::text().toStdString(), c.tip);
+  }
+  QToolTip::hideText();
 }
 
 TEST_F(QtListTreeTest, APressOnAButtonOpensTheRowThroughTheRuntime) {

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "platform/qt/stored_style.h"
+
 namespace platform::qt {
 namespace {
 
@@ -66,6 +68,19 @@ void SnapshotModel::SetLooks(std::map<int32_t, CellLook> looks) {
   if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
+void SnapshotModel::SetPalette(const QPalette& palette) {
+  if (palette == palette_) return;
+  palette_ = palette;
+  if (snapshot_ && !snapshot_->colors.empty() && rowCount() > 0) {
+    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+  }
+}
+
+const ui::ListCellColors* SnapshotModel::ColorsOf(size_t row, size_t column) const {
+  if (row >= snapshot_->colors.size() || column >= snapshot_->colors[row].size()) return nullptr;
+  return &snapshot_->colors[row][column];
+}
+
 const CellLook* SnapshotModel::LookOf(size_t row, size_t column) const {
   if (row >= snapshot_->styles.size() || column >= snapshot_->styles[row].size()) return nullptr;
   const auto it = looks_.find(snapshot_->styles[row][column]);
@@ -100,8 +115,12 @@ QVariant SnapshotModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || !snapshot_ || index.row() >= rowCount()) return {};
   const size_t row = static_cast<size_t>(index.row());
   const size_t column = static_cast<size_t>(index.column());
-  // A colour of the cell's style, none where the style sets none.
-  auto colour = [&](QColor CellLook::*part) -> QVariant {
+  // A colour of the cell's own, else of its style; none where neither sets one, so the list's
+  // own look shows.
+  auto colour = [&](int64_t ui::ListCellColors::*own_part, QColor CellLook::*part) -> QVariant {
+    if (const ui::ListCellColors* own = ColorsOf(row, column)) {
+      if (const QColor c = ColorFromStored(own->*own_part, palette_); c.isValid()) return c;
+    }
     const CellLook* look = LookOf(row, column);
     if (look == nullptr || !(look->*part).isValid()) return {};
     return look->*part;
@@ -129,14 +148,14 @@ QVariant SnapshotModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::BackgroundRole:
       if (marked(index.row()) && mark_background_.isValid()) return mark_background_;
-      return colour(&CellLook::background);
+      return colour(&ui::ListCellColors::background, &CellLook::background);
     case Qt::ForegroundRole:
       if (marked(index.row()) && mark_text_.isValid()) return mark_text_;
-      return colour(&CellLook::text);
+      return colour(&ui::ListCellColors::text, &CellLook::text);
     case kSelectedTextRole:
-      return colour(&CellLook::selected_text);
+      return colour(&ui::ListCellColors::selected_text, &CellLook::selected_text);
     case kSelectedBackgroundRole:
-      return colour(&CellLook::selected_background);
+      return colour(&ui::ListCellColors::selected_background, &CellLook::selected_background);
     case Qt::FontRole: {
       const CellLook* look = LookOf(row, column);
       if (look == nullptr || !look->font) return {};

@@ -11,6 +11,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPixmap>
 
 #include "platform/ui/backend.h"
@@ -32,7 +33,8 @@ struct CellLook {
 class SnapshotModel final : public QAbstractTableModel {
  public:
   // What the model answers beyond Qt's roles. The tree column's cells answer their row's
-  // level and its button (ui::TreeButton as a number); a styled cell its selected colours.
+  // level and its button (ui::TreeButton as a number); a cell with selected colours of its
+  // own or of its style answers those.
   enum Role {
     kTreeLevelRole = Qt::UserRole + 1,
     kTreeButtonRole,
@@ -53,6 +55,9 @@ class SnapshotModel final : public QAbstractTableModel {
   void SetIcons(std::map<int32_t, QPixmap> icons);
   // The looks of the list's style numbers; nothing changes when they are the ones shown.
   void SetLooks(std::map<int32_t, CellLook> looks);
+  // The list's palette, which gives the system colours among the cells' own colours; nothing
+  // changes when it is the one in use.
+  void SetPalette(const QPalette& palette);
 
   const ui::ListSnapshot* snapshot() const { return snapshot_.get(); }
   bool marked(int row) const;
@@ -68,6 +73,8 @@ class SnapshotModel final : public QAbstractTableModel {
   int SnapshotColumns(const ui::ListSnapshot* s) const;
   // The look of the cell's style; null for the list's own.
   const CellLook* LookOf(size_t row, size_t column) const;
+  // The cell's own colours (*); null for a list without them.
+  const ui::ListCellColors* ColorsOf(size_t row, size_t column) const;
 
   std::shared_ptr<const ui::ListSnapshot> snapshot_;
   std::vector<ui::ListColumn> columns_;
@@ -75,6 +82,7 @@ class SnapshotModel final : public QAbstractTableModel {
   QColor mark_background_;
   std::map<int32_t, QPixmap> icons_;
   std::map<int32_t, CellLook> looks_;
+  QPalette palette_;
   // Of the tree, per row: hidden below a closed row, and the button shown.
   std::vector<bool> hidden_;
   std::vector<ui::TreeButton> buttons_;

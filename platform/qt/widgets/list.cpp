@@ -212,6 +212,7 @@ void ApplyList(WindowMirror& mirror, WidgetItem& item) {
     item.icon_names = std::move(icon_names);
   }
   item.model->SetLooks(CellLooks(v.properties, list->font(), list->palette()));
+  item.model->SetPalette(list->palette());
   if (auto* delegate = dynamic_cast<ListDelegate*>(list->itemDelegate())) {
     std::vector<int> indents_px;
     for (int32_t du : ColumnIndents(PropOf(v.properties, Prop::Format))) {
