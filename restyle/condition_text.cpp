@@ -2,6 +2,8 @@
 
 #include "platform/core/text.h"
 #include "platform/eval/evaluate.h"
+#include "platform/ui/control.h"
+#include "platform/ui/window.h"
 
 namespace restyle {
 
@@ -29,6 +31,18 @@ std::string ConditionRowText(const ConditionQueueRecord& row, std::string_view t
   const std::string compared =
       row.MANUALVALUE == 1 ? platform::Upper(value) : QuotedLiteral(platform::Upper(value));
   return QuotedLiteral(upper_tested) + op + compared;
+}
+
+std::string TestedValue(const platform::ui::Window& window, platform::ui::FieldId control,
+                        int32_t property) {
+  using platform::ui::Prop;
+  const auto p = static_cast<Prop>(property);
+  if (p == Prop::Text) {
+    if (const platform::ui::Control* c = window.control(control); c != nullptr && c->TakesText()) {
+      return window.Get(control, Prop::ScreenText);
+    }
+  }
+  return window.Get(control, p);
 }
 
 }  // namespace restyle

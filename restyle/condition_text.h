@@ -9,7 +9,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/forward.h"
 #include "restyle/restyle_base.h"
+
+namespace platform::ui {
+class Window;
+}
 
 namespace restyle {
 
@@ -20,5 +25,11 @@ std::string QuotedLiteral(std::string_view text);
 // operator as a comparison. A MANUALVALUE expression is inserted as it is (a CONTAINS
 // needle evaluated first).
 std::string ConditionRowText(const ConditionQueueRecord& row, std::string_view tested);
+
+// The value of property `property` (a runtime property, above 0) of `control` in `window` as
+// a condition tests it. The Text of a control the user types into (an entry, a text box, a
+// combo, a spin) is what it holds: it has no caption of its own to test.
+std::string TestedValue(const platform::ui::Window& window, platform::ui::FieldId control,
+                        int32_t property);
 
 }  // namespace restyle

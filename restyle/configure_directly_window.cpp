@@ -160,14 +160,8 @@ void ModeWindow::Follow() {
 }
 
 Selection ModeWindow::Describe(const ControlSnapshotRecord& row) const {
-  const std::string description = platform::Clip(row.CONTROLDESCRIPTION.view());
-  const std::string equate = platform::Clip(row.CONTROLEQUATESTRING.view());
-  std::string display = ZOVRestyleBaseClass::StripQuestionMark(description);
-  if (description != equate) {
-    display += " (" + ZOVRestyleBaseClass::StripQuestionMark(equate) + ")";
-  }
   Selection s;
-  s.DISPLAY = platform::Clip(platform::FixedString<80>(display).view());
+  s.DISPLAY = platform::Clip(platform::FixedString<80>(ControlDisplay(row)).view());
   s.CONTROLTYPE = restyle_.STYLEMANAGER->ControlTypeName(
       Number(*restyle_.PROCEDUREWINDOW, row.CONTROLEQUATE, Prop::Type));
   s.CONTROLEQUATE = row.CONTROLEQUATE;

@@ -1,6 +1,19 @@
 #include "restyle/restyle_queues.h"
 
+#include "platform/core/text.h"
+#include "restyle/restyle_base.h"
+
 namespace restyle {
+
+std::string ControlDisplay(const ControlSnapshotRecord& row) {
+  const std::string description = platform::Clip(row.CONTROLDESCRIPTION.view());
+  const std::string equate = platform::Clip(row.CONTROLEQUATESTRING.view());
+  std::string display = ZOVRestyleBaseClass::StripQuestionMark(description);
+  if (description != equate) {
+    display += " (" + ZOVRestyleBaseClass::StripQuestionMark(equate) + ")";
+  }
+  return display;
+}
 
 using platform::Field;
 using platform::MakeLayout;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/core/fixed_string.h"
@@ -44,6 +45,10 @@ struct ControlSnapshotRecord {
   CString<256> PROP_WALLPAPER;
   static const platform::RecordLayout& Layout();
 };
+
+// What the configuration windows call a registered control: its description without a
+// leading "?", followed by its equate name in brackets (without its "?") when the two differ.
+std::string ControlDisplay(const ControlSnapshotRecord& row);
 
 // RESIZEQUEUE: the geometry of the window (0) and every control when it was attached.
 struct ResizeRecord {

@@ -63,7 +63,7 @@ bool ZOVRestyleClass::ConditionsHold(FieldId control, int32_t set_id) {
     if (row.PROPERTYEQUATE == kNameOfTheControl) {
       if (FindSnapshot(control)) tested = CONTROLPROPERTIESQUEUE->buffer.CONTROLEQUATESTRING.str();
     } else if (row.PROPERTYEQUATE > 0) {
-      tested = window.Get(control, static_cast<Prop>(row.PROPERTYEQUATE));
+      tested = TestedValue(window, control, row.PROPERTYEQUATE);
     }
     text += ConditionRowText(row, tested);
   }
