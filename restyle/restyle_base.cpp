@@ -190,7 +190,7 @@ bool ZOVRestyleBaseClass::FirstSetOf(const SetKey& key) {
          SetBelongsTo(key);
 }
 
-int32_t ZOVRestyleBaseClass::AddUnconditionalSet(const SetKey& key) {
+int32_t ZOVRestyleBaseClass::AddSet(const SetKey& key, std::string_view name) {
   set_file_->Clear();
   // The first record of the primary key holds the highest number; an empty file leaves 0.
   if (!set_file_->SetKey(set_primary_key_, /*from_buffer=*/false) || !set_file_->Next()) {
@@ -202,15 +202,20 @@ int32_t ZOVRestyleBaseClass::AddUnconditionalSet(const SetKey& key) {
   *set_procedure_ = key.procedure;
   *set_group_ = key.group;
   *set_id_ = next;
-  *set_name_ = kUnconditionalSet;
-  if (!set_file_->Add()) {
+  *set_name_ = name;
+  return set_file_->Add() ? next : 0;
+}
+
+int32_t ZOVRestyleBaseClass::AddUnconditionalSet(const SetKey& key) {
+  const int32_t added = AddSet(key, kUnconditionalSet);
+  if (added == 0) {
     platform::Stop(
         "Het toevoegen van de standaard \"Unconditional\" Conditie Set is mislukt!|Fout:" +
         platform::Error() + "|" + platform::FileError());
     // Ignore: there is no such set, so nothing may be stored under its number.
     return 0;
   }
-  return next;
+  return added;
 }
 
 int32_t ZOVRestyleBaseClass::GetConditionSetId(uint8_t global, uint8_t follow_switch,

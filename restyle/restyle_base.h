@@ -199,9 +199,16 @@ class ZOVRestyleBaseClass {
   // to the queue's 128 characters.
   void ReadConditions(int32_t set_id, platform::Queue<ConditionQueueRecord>& conditions);
 
- private:
+  // The key of the sets of `group` of the current user and profile, for "~Global settings"
+  // when `global` else for PROCEDURENAME.
   SetKey MakeSetKey(bool global, std::string_view group) const;
+  // Adds set `name` of `key`, numbered after the highest; its number, or 0 when the ADD failed
+  // (the thread's error state says why).
+  int32_t AddSet(const SetKey& key, std::string_view name);
+  // Whether the condition-set buffer holds a set of `key`.
   bool SetBelongsTo(const SetKey& key) const;
+
+ private:
   // Adds the "-Unconditional-" set of the key with the next free number; 0 when that failed.
   int32_t AddUnconditionalSet(const SetKey& key);
   // Walks the fields of a stored shape; the walk stops when `step` answers false.
@@ -220,6 +227,9 @@ class ZOVRestyleBaseClass {
 
   FixedString<255>* user_name_ = nullptr;
 
+ protected:
+  // The bound files, their keys and the fields of their record buffers, for the style
+  // manager's windows that edit sets and conditions record by record.
   platform::files::File* restyle_file_ = nullptr;
   size_t restyle_key_ = 0;
   int32_t* restyle_set_id_ = nullptr;

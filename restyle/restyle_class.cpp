@@ -69,6 +69,8 @@ ZOVRestyleClass::~ZOVRestyleClass() {
   if (running_mode_ != 0) {
     mode_object_going_ = true;
     EndConfigureDirectly();
+    // A window the mode opened (the restyle editor of a chosen control) is asked to close.
+    platform::ui::Post(platform::ui::kEventCloseWindow, 0, running_mode_);
     WaitForModeEnd();
   }
   // The tree window reads this object's queues and saves its settings as it ends.

@@ -203,6 +203,9 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // controls' Disable and the buttons' Std as they were before the mode (once per start); the
   // mode's thread is told (510h) and THREAD cleared. The alert keys stay.
   void EndConfigureDirectly();
+  // True while the object is destroyed: what runs on the mode's thread (a window opened from
+  // the mode) must leave the object and its window alone from then on.
+  bool going() const { return mode_object_going_; }
   // The configure-directly window, on the mode's thread: follows the mouse over the window,
   // marks the controls of the type under it, offers them in a popup at a click, and opens
   // the restyle editor for the chosen one; otherwise hands back to the main configuration

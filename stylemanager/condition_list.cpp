@@ -16,7 +16,6 @@ void ZOVStylemanagerClass::LoadConditionList(int32_t set_id) {
   for (size_t i = 1; i <= conditions.Records(); ++i) {
     conditions.Get(i);
     restyle::ConditionQueueRecord& c = conditions.buffer;
-    c.MANUALVALUE = 0;
     c.PROPERTY = "";
     if (restyle::FindPropertyByNumber(*CLARIONCONTROLPROPERTIESQUEUE, c.PROPERTYEQUATE)) {
       c.PROPERTY = CLARIONCONTROLPROPERTIESQUEUE->buffer.PROPERTY.view();

@@ -60,6 +60,7 @@ class ConditionListTest : public ::testing::Test {
   platform::testing::ScriptedDisplay display;
 };
 
+// MANUALVALUE comes along: a condition changed in the editor keeps its value an expression.
 TEST_F(ConditionListTest, EachConditionListsAsControlPropertyOperatorAndItsPaddedValue) {
   const std::string long_value(200, 'v');
   const std::vector<std::string> list = List(
@@ -78,7 +79,7 @@ TEST_F(ConditionListTest, EachConditionListsAsControlPropertyOperatorAndItsPadde
                       "1|?NAME{Prop:TEXT} = X|TEXT|X|0",
                       "2|AND|||0",
                       "3|?GO{Prop:Name of the control} CONTAINS " + value_128 +
-                          "|Name of the control|" + value_128 + "|0",
+                          "|Name of the control|" + value_128 + "|1",
                       "4|?NAME{Prop:} <> unlisted property||unlisted property|0",
                   }));
 }

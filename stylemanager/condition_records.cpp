@@ -4,6 +4,7 @@
 // being changed) and answered false.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/error_state.h"
 #include "platform/core/message.h"
@@ -71,6 +72,24 @@ void ZOVStylemanagerClass::DeleteConditionSet(int32_t set_id) {
   set_file_->Clear();
   *set_id_ = set_id;
   if (set_file_->Get(set_primary_key_)) static_cast<void>(set_file_->Delete());
+}
+
+uint8_t ZOVStylemanagerClass::ConfiguredSetExists(bool global, std::string_view group) {
+  std::vector<int32_t> sets;
+  const SetKey key = MakeSetKey(global, group);
+  for (bool more = FirstSetOf(key); more; more = set_file_->Next() && SetBelongsTo(key)) {
+    sets.push_back(*set_id_);
+  }
+  for (const int32_t set : sets) {
+    if (HasEnabledProperty(set, "") == 1) return 1;
+    condition_file_->Clear();
+    *condition_set_id_ = set;
+    if (condition_file_->SetKey(condition_key_, /*from_buffer=*/true) && condition_file_->Next() &&
+        *condition_set_id_ == set) {
+      return 1;
+    }
+  }
+  return 0;
 }
 
 int32_t ZOVStylemanagerClass::LastConditionId(int32_t set_id) {
