@@ -13,6 +13,7 @@
 #include "app/procedures.h"
 #include "platform/core/fixed_string.h"
 #include "platform/core/number.h"
+#include "platform/core/text.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/testing/odbc_sources.h"
 #include "platform/testing/sample_database.h"
@@ -24,6 +25,7 @@
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "restyle/restyle_class.h"
+#include "restyle/restyle_file_builder.h"
 
 namespace app::testing {
 namespace {
@@ -316,6 +318,7 @@ TEST_F(ConfigureDirectlyTest, EscapeGivesTheWindowBackAndTheSnapshotStaysTheUnst
 TEST_F(ConfigureDirectlyTest, AChosenControlIsConfiguredOnTheModesThreadAndTheModeStartsAgain) {
   std::vector<std::string> configured;
   bool on_the_modes_thread = false;
+  bool editor_on_the_modes_thread = false;
   std::string title_after;
   size_t passes = 0;
   WindowHandle first_mode = 0;
@@ -334,6 +337,10 @@ TEST_F(ConfigureDirectlyTest, AChosenControlIsConfiguredOnTheModesThreadAndTheMo
     ClearCalls();
     ClickAndAnswer(user, w, 0, /*answer=*/1);  // &Connect
     OnCall({});
+    // The restyle editor, for the button, on the mode's thread; the user closes it.
+    const WindowHandle editor = user.Window("P23$CONFIGUREWINDOW");
+    editor_on_the_modes_thread = display.FindWindow(editor)->view.thread == mode_thread;
+    user.Click(editor, "?OKBUTTON");
     configured = Calls("ZOVStylemanagerClass.Configure");
     passes = Calls("ZOVRestyleClass.ApplyMenuTree").size();
     title_after = Title(w);
@@ -342,10 +349,75 @@ TEST_F(ConfigureDirectlyTest, AChosenControlIsConfiguredOnTheModesThreadAndTheMo
   });
   EXPECT_EQ(configured, (std::vector<std::string>{"ZOVStylemanagerClass.ConfigureRestyle 11 0"}));
   EXPECT_TRUE(on_the_modes_thread);
+  EXPECT_TRUE(editor_on_the_modes_thread);
   EXPECT_EQ(passes, 1u);
   EXPECT_EQ(title_after, std::string(kModeTitle) + std::string(kConnectionTitle));
   EXPECT_NE(second_mode, 0);
   EXPECT_NE(second_mode, first_mode);
+}
+
+// Opened for the chosen button, the restyle editor shows its type alone, the sets in the
+// tree's place, and names the control.
+TEST_F(ConfigureDirectlyTest, TheEditorOfAChosenControlShowsItsTypeWithTheSetsInTheTreesPlace) {
+  restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+    b.ListProperty(9, "TEXT", 0x7C00);
+    b.ListProperty(8, "TEXT", 0x7C00);  // the entries'
+  });
+  std::vector<std::string> tree;
+  std::string procedure;
+  bool tree_shown = true;
+  bool filters_shown = true;
+  std::vector<std::string> moved;
+  RunProgram([&](ScriptedUser& user) {
+    user.PressKey(Frame(user), platform::ui::kF2Key);
+    const WindowHandle w = user.Window(kConnectionTitle);
+    StartMode(user, w, kConnection);
+    Point(user, w, 360, 215);
+    ClickAndAnswer(user, w, 0, /*answer=*/1);  // &Connect
+    const WindowHandle editor = user.Window("P23$CONFIGUREWINDOW");
+    const auto field = [&](std::string_view equate) { return user.Field(editor, equate); };
+    if (auto rows = user.Rows(editor, field("?CONTROLLIST"))) {
+      for (const auto& row : rows->rows) tree.push_back(platform::Clip(row[3]));
+    }
+    procedure = user.ScreenText(editor, field("?PROCEDURENAME"));
+    tree_shown = user.Control(editor, field("?CONTROLLIST")).visible;
+    filters_shown = user.Control(editor, field("?SHOWALLCONTROLTYPES")).visible ||
+                    user.Control(editor, field("?SHOWMODIFIEDCONTROLTYPESONLY")).visible;
+    for (std::string_view e : {"?CONDITIONSETLIST", "?INSERTCONDITIONSETBUTTON",
+                               "?CHANGECONDITIONSETBUTTON", "?DELETECONDITIONSETBUTTON"}) {
+      moved.push_back(At(user.Control(editor, field(e)).at));
+    }
+    user.Click(editor, "?OKBUTTON");
+    user.CloseBox(w);
+  });
+  EXPECT_EQ(tree, (std::vector<std::string>{"BUTTON", "&Connect (CONNECTBUTTON)"}));
+  EXPECT_EQ(procedure, "ChooseODBCconnection - Controltype BUTTON - &Connect (CONNECTBUTTON)");
+  EXPECT_FALSE(tree_shown);
+  EXPECT_FALSE(filters_shown);
+  // The tree's place, 20 shorter; the buttons below it.
+  EXPECT_EQ(moved, (std::vector<std::string>{"5 70 240 216", "5 290 38 14", "55 290 38 14",
+                                             "107 290 38 14"}));
+}
+
+// The window goes while the editor of a chosen control is open on the mode's thread: the
+// editor closes and the window's object waits for nothing more.
+TEST_F(ConfigureDirectlyTest, TheEditorOfTheModeClosesWhenItsWindowGoes) {
+  bool editor_after = true;
+  bool window_after = true;
+  RunProgram([&](ScriptedUser& user) {
+    user.PressKey(Frame(user), platform::ui::kF2Key);
+    const WindowHandle w = user.Window(kConnectionTitle);
+    StartMode(user, w, kConnection);
+    Point(user, w, 360, 215);
+    ClickAndAnswer(user, w, 0, /*answer=*/1);  // &Connect
+    ASSERT_NE(user.Window("P23$CONFIGUREWINDOW"), 0);
+    OnWindow(user, w, kConnection, [](restyle::ZOVRestyleClass& r) { r.PROCEDUREWINDOW->Close(); });
+    user.WaitUntilIdle();
+    editor_after = display.FindWindow("P23$CONFIGUREWINDOW").has_value();
+    window_after = display.FindWindow(w).has_value();
+  });
+  EXPECT_FALSE(editor_after);
+  EXPECT_FALSE(window_after);
 }
 
 TEST_F(ConfigureDirectlyTest, CloseOrNoChoiceReopensTheMainConfigurationWindow) {

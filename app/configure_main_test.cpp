@@ -10,6 +10,7 @@
 
 #include "app/app_test_support.h"
 #include "app/program.h"
+#include "app/restyle_store_test_support.h"
 #include "platform/core/process.h"
 #include "platform/core/text.h"
 #include "platform/files/keyed/keyed_test_support.h"
@@ -45,68 +46,19 @@ constexpr platform::ui::KeyCode kHotKey = 0x653;  // Ctrl+Alt+S
 constexpr int32_t kText = 0x7C00;
 constexpr int32_t kFontColor = 0x7CFA;
 
-// What the four restyle files hold, one line per record.
-struct Stored {
-  std::vector<std::string> sets;        // procedure/group/set
-  std::vector<std::string> values;      // set property parameter=value
-  std::vector<std::string> conditions;  // set value
-  std::vector<std::string> properties;  // type property
-};
-
-Stored ReadRestyleFiles() {
-  restyle::RestyleFiles f;
-  Stored s;
-  const auto read = [](platform::files::File& file, const auto& line,
-                       std::vector<std::string>& out) {
-    if (!file.Open(platform::files::kReadOnly | platform::files::kDenyNone)) {
-      ADD_FAILURE() << file.label();
-      return;
-    }
-    file.Set();
-    while (file.Next()) out.push_back(line());
-    (void)file.Close();
-  };
-  using platform::Clip;
-  read(
-      f.ZOVCONDITIONSETFILE,
-      [&] {
-        return Clip(f.ZOVCS.PROCEDURENAME.view()) + "/" + Clip(f.ZOVCS.GROUPNAME.view()) + "/" +
-               Clip(f.ZOVCS.CONDITIONALSET.view());
-      },
-      s.sets);
-  read(
-      f.ZOVRESTYLEFILE,
-      [&] {
-        return std::to_string(f.ZOVRF.CONDITIONALSETID) + " " + Clip(f.ZOVRF.PROPERTY.view()) +
-               " " + Clip(f.ZOVRF.PARAMETER.view()) + "=" + Clip(f.ZOVRF.VALUE.view());
-      },
-      s.values);
-  read(
-      f.ZOVCONDITIONFILE,
-      [&] { return std::to_string(f.ZOVCD.CONDITIONALSETID) + " " + Clip(f.ZOVCD.VALUE.view()); },
-      s.conditions);
-  read(
-      f.ZOVPROPERTIESFILE,
-      [&] {
-        return std::to_string(f.ZOVPF.CONTROLTYPEEQUATE) + " " + Clip(f.ZOVPF.PROPERTY.view());
-      },
-      s.properties);
-  return s;
-}
-
-bool Has(const std::vector<std::string>& lines, std::string_view part) {
-  for (const std::string& l : lines) {
-    if (l.find(part) != std::string::npos) return true;
-  }
-  return false;
-}
-
 class ConfigureMainTest : public ProgramTest {
  protected:
   // Opens the configuration from the frame's menu.
   WindowHandle OpenFromFrame(ScriptedUser& user) {
     user.ChooseMenu(Frame(user), kRestyleItem);
     return user.Window(kConfiguration);
+  }
+
+  // "Change Restyle profile": the restyle editor opens, and the user closes it.
+  void ChangeRestyleProfile(ScriptedUser& user, WindowHandle w) {
+    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    const WindowHandle editor = user.Window("P23$CONFIGUREWINDOW");
+    if (editor != 0) user.Click(editor, "?OKBUTTON");
   }
 
   // While the sub-window `call` runs, writes set `name` of the connection window with a
@@ -140,7 +92,7 @@ TEST_F(ConfigureMainTest, CloseRemovesWhatIsSwitchedOffCommitsAndRestylesEveryWi
     const WindowHandle w = OpenFromFrame(user);
     WriteDuring("ZOVStylemanagerClass.ConfigureRestyle 0 1", "FIRST",
                 [&] { in_transaction_while_open = InTransaction(); });
-    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    ChangeRestyleProfile(user, w);
     OnCall([&](std::string_view c) {
       // Each window is restored, then styled: two passes.
       if (c == "ZOVRestyleClass.ApplyMenuTree") ++passes;
@@ -177,7 +129,7 @@ TEST_F(ConfigureMainTest, ConfiguringDirectlyCommitsNothingTillTheWindowOpenedAg
   RunProgram([&](ScriptedUser& user) {
     WindowHandle w = OpenFromFrame(user);
     WriteDuring("ZOVStylemanagerClass.ConfigureRestyle 0 1", "FIRST");
-    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    ChangeRestyleProfile(user, w);
     ClearCalls();
     user.Click(w, "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON");
     restyled_after_directly = Calls("ZOVStylemanagerClass.RestyleAllWindows").size();
@@ -232,7 +184,7 @@ TEST_F(ConfigureMainTest, AConfigurationHandedToTheModeIsCommittedWhenTheWindows
     user.PressKey(connection, kHotKey);
     const WindowHandle w = user.Window(kConfiguration);
     WriteDuring("ZOVStylemanagerClass.ConfigureRestyle 0 1", "MODE");
-    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    ChangeRestyleProfile(user, w);
     OnCall({});
     user.Click(w, "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON");
     in_transaction_in_the_mode = InTransaction() && display.FindWindow(kModeWindow).has_value();
@@ -263,7 +215,7 @@ TEST_F(ConfigureMainTest, WhenTheModeCannotStartTheConfigurationEndsAsCloseEndsI
     const WindowHandle connection = user.Window(kConnectionTitle);
     const WindowHandle w = OpenFromFrame(user);
     WriteDuring("ZOVStylemanagerClass.ConfigureRestyle 0 1", "FIRST");
-    user.Click(w, "?CONFIGURERESTYLEBUTTON");
+    ChangeRestyleProfile(user, w);
     OnCall({});
     ClearCalls();
     platform::ui::TEST_RefuseStarts(1);

@@ -9,26 +9,54 @@
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "app/program.h"
 #include "app/qt_program_test.h"
 #include "platform/core/paths.h"
 #include "platform/qt/window_mirror.h"
+#include "platform/testing/pixel_probe.h"
 #include "platform/testing/qt_user.h"
-#include "restyle/restyle_class.h"
-#include "stylemanager/property_value_editor_test_support.h"
+#include "platform/ui/prop.h"
+#include "restyle/property_table.h"
+#include "restyle/restyle_file_builder.h"
 
 namespace app {
 namespace {
 
 using platform::qt::WindowMirror;
-using stylemanager::testing::EditedProperty;
+
+using platform::ui::Prop;
 
 constexpr std::string_view kEditor = "P23$CONFIGUREWINDOW";
-constexpr std::string_view kButtons = "ControlType 9";
+
+constexpr int32_t N(Prop p) { return static_cast<int32_t>(p); }
+
+// The properties listed for buttons, one of each type the editors edit.
+struct Listed {
+  std::string_view name;
+  int32_t number;
+  std::string_view control;  // a control of its editor
+};
+constexpr Listed kListed[] = {
+    {"TEXT", N(Prop::Text), "?TEXTPROPERTYENTRY"},
+    {"DISABLE", N(Prop::Disable), "?TRUEFALSEPROPERTY:RADIO1"},
+    {"BEVELOUTER", N(Prop::BevelOuter), "?BYTEPROPERTYENTRY"},
+    {"COLOR", N(Prop::Color), "?COLORPROPERTYENTRY"},
+    {"WALLPAPER", N(Prop::WallPaper), "?IMAGEPROPERTYENTRY"},
+    {"ICON", N(Prop::Icon), "?ICONPROPERTYENTRY"},
+    {"Mark selected control", restyle::kMarkSelectedControl, "?SELF:CONTROLPROPERTYGROUP:VALUE_20"},
+    {"CURSOR", N(Prop::Cursor), "?CURSORPROPERTYENTRY"},
+    {"FONT", N(Prop::Font), "?FONTTYPEFACE"},
+    {"Control position and size", restyle::kControlPositionAndSize, "?XPOSPROCESSING"},
+    {"Resize strategy", restyle::kResizeStrategy, "?RESIZESTRATEGYCOLUMNS"},
+    {"Image on control", restyle::kImageOnControl, "?IMAGEONBUTTONPROPERT"},
+    {"Custom menu look", restyle::kCustomMenuLook, "?MENUDEFAULTSETTINGSBUTTON"},
+    {"Fade windows in and out", restyle::kFadeWindows, "?FADESPEED"},
+};
 
 class RestyleEditorOnQtTest : public testing::QtProgramInDirectoryTest {
  protected:
@@ -36,127 +64,135 @@ class RestyleEditorOnQtTest : public testing::QtProgramInDirectoryTest {
     QtProgramInDirectoryTest::SetUp();
     // The program's own pictures: the icons of the editor's buttons.
     platform::TEST_SetDataDirectory(PEX_SHARE_DIR);
+    restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+      for (const Listed& l : kListed) b.ListProperty(9, l.name, l.number);
+    });
   }
 
-  // The program with the connection window open, its main configuration window's "Change
-  // Restyle profile" showing the value editors of `properties` one after another, each until
-  // the user closes it; `each` runs on every editor as it shows.
-  void Run(const std::vector<EditedProperty>& properties,
-           const std::function<void(testing::ProgramOnQt&, WindowMirror&, size_t)>& each) {
+  // The program with the connection window open and the restyle editor opened over it from
+  // its main configuration window, with the buttons' properties listed; `act` works on the
+  // editor, which the user then closes.
+  void Run(const std::function<void(testing::ProgramOnQt&, WindowMirror&)>& act) {
     testing::ProgramOnQt program;
     platform::testing::QtUser& user = program.user;
-    stylemanager::ZOVStylemanagerClass& manager = Program().StyleManager;
-    manager.TEST_SetRestyleEditor([&](restyle::ZOVRestyleClass& r, platform::ui::FieldId, uint8_t) {
-      for (const EditedProperty& p : properties) {
-        stylemanager::testing::EditPropertyValue(manager, r, p, kButtons);
-      }
-    });
     WindowMirror* connection = program.OpenConnectionWindow();
     ASSERT_NE(connection, nullptr);
     user.PressKey(*connection, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
     ASSERT_TRUE(PumpUntil(program.runtime, [&] { return user.Window("P16$CONFIGUREWINDOW"); }));
     user.Click(*user.Window("P16$CONFIGUREWINDOW"), "?CONFIGURERESTYLEBUTTON");
-    platform::ui::WindowHandle last = 0;
-    for (size_t i = 0; i < properties.size(); ++i) {
-      SCOPED_TRACE(properties[i].name);
-      WindowMirror* editor = nullptr;
-      ASSERT_TRUE(PumpUntil(program.runtime, [&] {
-        editor = user.Window(kEditor);
-        return editor != nullptr && editor->view().handle != last && editor->top() != nullptr &&
-               editor->top()->isVisible();
-      }));
-      last = editor->view().handle;
-      each(program, *editor, i);
-      user.Click(*editor, "?OKBUTTON");
-    }
+    WindowMirror* editor = nullptr;
+    ASSERT_TRUE(PumpUntil(program.runtime, [&] {
+      editor = user.Window(kEditor);
+      return editor != nullptr && editor->top() != nullptr && editor->top()->isVisible() &&
+             user.Rows(*editor, "?ACTIVEPROPERTYLIST") > 1;
+    }));
+    act(program, *editor);
+    user.Click(*editor, "?OKBUTTON");
     ASSERT_TRUE(PumpUntil(program.runtime, [&] { return user.Window(kEditor) == nullptr; }));
-    manager.TEST_SetRestyleEditor({});
     CloseConfigurationAndProgram(program);
+  }
+
+  // The user chooses property `name` in the property list.
+  static void Choose(testing::ProgramOnQt& program, WindowMirror& editor, std::string_view name) {
+    ASSERT_TRUE(program.user.ClickRow(editor, "?ACTIVEPROPERTYLIST", 2, name)) << name;
+    program.user.Settle();
   }
 };
 
 TEST_F(RestyleEditorOnQtTest, EachPropertyTypeShowsItsOwnEditor) {
-  struct Shown {
-    EditedProperty property;
-    std::string_view control;  // a control of its editor
-  };
-  const std::vector<Shown> kShown = {
-      {{"TEXT"}, "?TEXTPROPERTYENTRY"},
-      {{"DISABLE"}, "?TRUEFALSEPROPERTY:RADIO1"},
-      {{"BEVELOUTER"}, "?BYTEPROPERTYENTRY"},
-      {{"A SHORT", 3, 0x7A01}, "?SHORTPROPERTYENTRY"},
-      {{"A LONG", 4, 0x7A02}, "?LONGPROPERTYENTRY"},
-      {{"COLOR"}, "?COLORPROPERTYENTRY"},
-      {{"WALLPAPER"}, "?IMAGEPROPERTYENTRY"},
-      {{"ICON"}, "?ICONPROPERTYENTRY"},
-      {{"Mark selected control"}, "?SELF:CONTROLPROPERTYGROUP:VALUE_20"},
-      {{"CURSOR"}, "?CURSORPROPERTYENTRY"},
-      {{"FONT"}, "?FONTTYPEFACE"},
-      {{"Control position and size"}, "?XPOSPROCESSING"},
-      {{"Resize strategy"}, "?RESIZESTRATEGYCOLUMNS"},
-      {{"Image on control"}, "?IMAGEONBUTTONPROPERT"},
-      {{"Custom menu look"}, "?MENUDEFAULTSETTINGSBUTTON"},
-      {{"Fade windows in and out"}, "?FADESPEED"},
-  };
-  std::vector<EditedProperty> properties;
-  for (const Shown& s : kShown) properties.push_back(s.property);
-  Run(properties, [&](testing::ProgramOnQt& program, WindowMirror& editor, size_t i) {
-    // Its control shows, and no control of another type's editor.
-    QWidget* own = program.user.Widget(editor, kShown[i].control);
-    ASSERT_NE(own, nullptr);
-    EXPECT_TRUE(own->isVisible());
-    for (size_t other = 0; other < kShown.size(); ++other) {
-      QWidget* w = program.user.Widget(editor, kShown[other].control);
-      if (other != i && w != nullptr) {
-        EXPECT_FALSE(w->isVisible()) << kShown[other].control;
+  Run([&](testing::ProgramOnQt& program, WindowMirror& editor) {
+    for (const Listed& l : kListed) {
+      SCOPED_TRACE(l.name);
+      Choose(program, editor, l.name);
+      // Its control shows, and no control of another type's editor.
+      QWidget* own = program.user.Widget(editor, l.control);
+      ASSERT_NE(own, nullptr);
+      EXPECT_TRUE(own->isVisible());
+      for (const Listed& other : kListed) {
+        QWidget* w = program.user.Widget(editor, other.control);
+        if (other.control != l.control && w != nullptr) {
+          EXPECT_FALSE(w->isVisible()) << other.control;
+        }
       }
-    }
-    if (kShown[i].property.name == "FONT") {
-      EXPECT_TRUE(
-          platform::testing::QtUser::Screenshot(editor.top(), "pexolind-restyle-editor-font.png"));
-    } else if (kShown[i].property.name == "Custom menu look") {
-      EXPECT_TRUE(platform::testing::QtUser::Screenshot(editor.top(),
-                                                        "pexolind-restyle-editor-menu-look.png"));
+      if (l.name == "FONT") {
+        EXPECT_TRUE(platform::testing::QtUser::Screenshot(editor.top(),
+                                                          "pexolind-restyle-editor-font.png"));
+      } else if (l.name == "Custom menu look") {
+        EXPECT_TRUE(platform::testing::QtUser::Screenshot(editor.top(),
+                                                          "pexolind-restyle-editor-menu-look.png"));
+      }
     }
   });
 }
 
 TEST_F(RestyleEditorOnQtTest, NumbersTypedIntoPicturedSpinsAndEntriesComeBackAsTyped) {
   struct Typed {
-    EditedProperty property;
+    std::string_view property;
     std::string_view control;
     std::string_view text;
   };
-  const std::vector<Typed> kTyped = {
-      {{"BEVELOUTER"}, "?BYTEPROPERTYENTRY", "200"},
-      {{"COLOR"}, "?COLORPROPERTYENTRY", "-2147483630"},
-      {{"Control position and size"}, "?XPOS", "-5"},
-      {{"Fade windows in and out"}, "?FADESPEED", "20"},
-      {{"Mark selected control"}, "?SELF:CONTROLPROPERTYGROUP:VALUE_20", "187"},
+  constexpr Typed kTyped[] = {
+      {"BEVELOUTER", "?BYTEPROPERTYENTRY", "200"},
+      {"COLOR", "?COLORPROPERTYENTRY", "-2147483630"},
+      {"Control position and size", "?XPOS", "-5"},
+      {"Fade windows in and out", "?FADESPEED", "20"},
+      {"Mark selected control", "?SELF:CONTROLPROPERTYGROUP:VALUE_20", "187"},
   };
-  // Each property twice: typed into, then shown again.
-  std::vector<EditedProperty> properties;
-  for (const Typed& t : kTyped) {
-    properties.push_back(t.property);
-    properties.push_back(t.property);
-  }
   const auto text = [](QWidget* w) {
     QLineEdit* edit = qobject_cast<QLineEdit*>(w);
     if (auto* spin = qobject_cast<QAbstractSpinBox*>(w)) edit = spin->findChild<QLineEdit*>();
     return edit == nullptr ? std::string("(no text)") : edit->text().trimmed().toStdString();
   };
-  Run(properties, [&](testing::ProgramOnQt& program, WindowMirror& editor, size_t i) {
-    const Typed& t = kTyped[i / 2];
-    SCOPED_TRACE(t.control);
+  Run([&](testing::ProgramOnQt& program, WindowMirror& editor) {
     platform::testing::QtUser& user = program.user;
-    if (i % 2 == 0) {
+    for (const Typed& t : kTyped) {
+      SCOPED_TRACE(t.control);
+      Choose(program, editor, t.property);
       user.Click(editor, "?PROPERTYENABLED");
       user.Type(editor, t.control, t.text);
       user.PressKey(editor, Qt::Key_Tab);
       EXPECT_EQ(text(user.Widget(editor, t.control)), t.text);
-    } else {
+    }
+    // Each loaded again.
+    for (const Typed& t : kTyped) {
+      SCOPED_TRACE(t.control);
+      Choose(program, editor, "TEXT");
+      Choose(program, editor, t.property);
       EXPECT_EQ(text(user.Widget(editor, t.control)), t.text);
     }
+  });
+}
+
+// The editor as the user sees it with styles stored: the markers of the levels that hold
+// sets in their colours, and the conditions of a control's set.
+TEST_F(RestyleEditorOnQtTest, TheMarkersShowInTheirColoursBesideTheTypesAndControls) {
+  restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+    b.Value(b.Set("~Global settings", "ControlType 9"), N(Prop::Color), "255");
+    b.Value(b.Set("ChooseODBCconnection", "ControlType 9"), N(Prop::Color), "255");
+    const int32_t set = b.Set("ChooseODBCconnection", "Control ?CONNECTBUTTON", "Pressed");
+    b.Condition(set, N(Prop::Text), "CONTAINS", "Connect");
+    b.Value(set, N(Prop::Color), "65280");
+  });
+  Run([&](testing::ProgramOnQt& program, WindowMirror& editor) {
+    platform::testing::QtUser& user = program.user;
+    QTableView* tree = user.List(editor, "?CONTROLLIST");
+    ASSERT_NE(tree, nullptr);
+    // The button's row opened, and its set of its own chosen: its conditions show.
+    ASSERT_TRUE(user.ClickRow(editor, "?CONTROLLIST", 4, "&Connect"));
+    user.Settle();
+    ASSERT_TRUE(user.ClickRow(editor, "?CONDITIONSETLIST", 1, "Pressed"));
+    user.Settle();
+    EXPECT_GE(user.Rows(editor, "?CONDITIONLIST"), 1);
+    const QImage shot = tree->viewport()->grab().toImage();
+    const auto cell = [&](int row, int column) {
+      return tree->visualRect(tree->model()->index(row, column)).adjusted(2, 2, -2, -2);
+    };
+    // 00BBGGRR: the global marker's 09FFFF3h, the local's 09BDAFFh, the control's 0A3B7FEh.
+    EXPECT_TRUE(platform::testing::Shows(shot, cell(0, 0), QColor(0xF3, 0xFF, 0x9F)));
+    EXPECT_TRUE(platform::testing::Shows(shot, cell(0, 1), QColor(0xFF, 0xDA, 0x9B)));
+    EXPECT_TRUE(platform::testing::Shows(shot, cell(1, 2), QColor(0xFE, 0xB7, 0xA3)));
+    EXPECT_FALSE(platform::testing::Shows(shot, cell(1, 0), QColor(0xF3, 0xFF, 0x9F)));
+    EXPECT_TRUE(platform::testing::QtUser::Screenshot(editor.top(), "pexolind-restyle-editor.png"));
   });
 }
 

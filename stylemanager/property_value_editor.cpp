@@ -304,7 +304,10 @@ void PropertyValueEditor::Show() {
   window_.SetHidden(kPropertySheet, kPropertySheet, conditions_only);
   window_.SetHidden(kOnlyInConditions1, kOnlyInConditions1, !conditions_only);
   window_.SetHidden(kOnlyInConditions2, kOnlyInConditions2, !conditions_only);
-  if (!conditions_only) window_.Select(kPropertySheet, property_.TYPE + 1);
+  // The type's tab, the focus left where the user has it.
+  if (!conditions_only) {
+    window_.Set(kPropertySheet, Prop::Selected, std::to_string(property_.TYPE + 1));
+  }
   window_.Display();
 }
 

@@ -33,6 +33,10 @@ constexpr ControlDecl On(std::string_view tab, ControlDecl d) { return d.Parent(
 // Signed, without grouping, 11 wide: every LONG, so -1 (no colour), 16777215 (white) and the
 // system colours (80000000h and up, negative as a LONG) show and come back whole.
 inline constexpr std::string_view kColorPicture = "@n-_11";
+// The tree of control types and controls: three narrow marker columns (global, local and
+// specific sets), each with its colours and tip, then the type or control.
+inline constexpr std::string_view kTreeFormat =
+    "10C*P~G~@s2@10C*P~L~@s2@10C*P~S~@s2@180L(2)T~Control types and controls~@s255@";
 // The drop lists of the position editor: the text shown and the number stored.
 inline constexpr std::string_view kProcessings = "Absolute position|#0|Shift|#1|Percentage|#2";
 
@@ -63,21 +67,23 @@ inline constexpr ControlDecl kControls[] = {
     ui::Check("?SHOWALLCONTROLTYPES", " Show all control types", {6, 58, 100, 10}),
     ui::Check("?SHOWMODIFIEDCONTROLTYPESONLY", " Show modified control types only",
               {110, 58, 134, 10}),
-    ui::List("?CONTROLLIST", {5, 70, 240, 236}).Attrs(ui::kAttrVScroll),
+    ui::List("?CONTROLLIST", {5, 70, 240, 236}).Attrs(ui::kAttrVScroll).Format(kTreeFormat),
 
     // 20-28: the condition sets and the properties of the chosen level.
     ui::Sheet("?CONTROLTYPEPROPERTIESSHEET", {250, 32, 247, 118}).NoSheet(),
     ui::Tab("?CONTROLTYPEPROPERTIESTAB", "Sets and properties", "?CONTROLTYPEPROPERTIESSHEET"),
     On("?CONTROLTYPEPROPERTIESTAB",
        ui::Prompt("?CONDITIONSETSPROMPT", "Condition sets:", {252, 34, 100, 10})),
-    On("?CONTROLTYPEPROPERTIESTAB", ui::List("?CONDITIONSETLIST", {252, 44, 118, 88})),
+    On("?CONTROLTYPEPROPERTIESTAB",
+       ui::List("?CONDITIONSETLIST", {252, 44, 118, 88}).Format("200L(2)@s64@")),
     On("?CONTROLTYPEPROPERTIESTAB",
        ui::Button("?INSERTCONDITIONSETBUTTON", "&New", {252, 134, 38, 14})),
     On("?CONTROLTYPEPROPERTIESTAB",
        ui::Button("?CHANGECONDITIONSETBUTTON", "Re&name", {292, 134, 38, 14})),
     On("?CONTROLTYPEPROPERTIESTAB",
        ui::Button("?DELETECONDITIONSETBUTTON", "De&lete", {332, 134, 38, 14})),
-    On("?CONTROLTYPEPROPERTIESTAB", ui::List("?ACTIVEPROPERTYLIST", {374, 44, 121, 88})),
+    On("?CONTROLTYPEPROPERTIESTAB",
+       ui::List("?ACTIVEPROPERTYLIST", {374, 44, 121, 88}).Format("12L(2)@s2@#1#200L(2)@s64@#4#")),
     On("?CONTROLTYPEPROPERTIESTAB",
        ui::String("?PROPERTIESQUEUE:PROPERTYDESCRIPTION", "", {374, 134, 121, 14})),
 
@@ -86,7 +92,8 @@ inline constexpr ControlDecl kControls[] = {
     ui::Tab("?CONDITIONTAB", "Conditions", "?CONDITIONALSHEET"),
     On("?CONDITIONTAB", ui::Sheet("?CONDITIONSHEET", {254, 168, 239, 146}).NoSheet()),
     ui::Tab("?CONDITIONLISTTAB", "List", "?CONDITIONSHEET"),
-    On("?CONDITIONLISTTAB", ui::List("?CONDITIONLIST", {256, 170, 200, 124})),
+    On("?CONDITIONLISTTAB",
+       ui::List("?CONDITIONLIST", {256, 170, 200, 124}).Format("1020L(2)~Condition~@s255@")),
     On("?CONDITIONLISTTAB", ui::Button("?INSERTCONDITIONBUTTON", "&New", {256, 298, 44, 14})),
     On("?CONDITIONLISTTAB", ui::Button("?CHANGECONDITIONBUTTON", "&Change", {302, 298, 44, 14})),
     On("?CONDITIONLISTTAB", ui::Button("?DELETECONDITIONBUTTON", "&Delete", {348, 298, 44, 14})),
@@ -96,12 +103,16 @@ inline constexpr ControlDecl kControls[] = {
        ui::Button("?CONDITIONDOWNBUTTON", "", {460, 186, 30, 14}).Icon("~ZOVDown.ico")),
     ui::Tab("?CONDITIONEDITTAB", "Condition", "?CONDITIONSHEET"),
     On("?CONDITIONEDITTAB", ui::Prompt("?CONDITIONCONTROL:PROMPT", "Control:", {256, 172, 40, 10})),
-    On("?CONDITIONEDITTAB", ui::Combo("?CONDITIONCONTROL", {300, 172, 190, 10})),
+    // The equate names of the configured window's controls.
+    On("?CONDITIONEDITTAB",
+       ui::Combo("?CONDITIONCONTROL", {300, 172, 190, 10}).Format("200L(2)@s64@#2#")),
     On("?CONDITIONEDITTAB",
        ui::String("?CURRENTCONTROLSTRING", "Current control", {300, 172, 190, 10}).Hidden()),
     On("?CONDITIONEDITTAB",
        ui::Prompt("?CONDITIONPROPERTY:PROMPT", "Property:", {256, 186, 40, 10})),
-    On("?CONDITIONEDITTAB", ui::Combo("?CONDITIONPROPERTY", {300, 186, 190, 10})),
+    // The properties of the chosen level.
+    On("?CONDITIONEDITTAB",
+       ui::Combo("?CONDITIONPROPERTY", {300, 186, 190, 10}).Format("200L(2)@s64@#4#")),
     On("?CONDITIONEDITTAB",
        ui::Prompt("?CONDITIONOPERATOR:PROMPT", "Operator:", {256, 200, 40, 10})),
     On("?CONDITIONEDITTAB",

@@ -250,13 +250,6 @@ void ZOVStylemanagerClass::UnregisterRestyle(restyle::ZOVRestyleClass& restyle) 
   }
 }
 
-void ZOVStylemanagerClass::ConfigureRestyle(restyle::ZOVRestyleClass& restyle,
-                                            platform::ui::FieldId control, uint8_t all_types) {
-  TraceCall("ZOVStylemanagerClass.ConfigureRestyle " + std::to_string(control) + " " +
-            std::to_string(all_types));
-  if (test_restyle_editor_) test_restyle_editor_(restyle, control, all_types);
-}
-
 void ZOVStylemanagerClass::ConfigureProfiles(restyle::ZOVRestyleClass& /*restyle*/) {
   TraceCall("ZOVStylemanagerClass.ConfigureProfiles");
 }

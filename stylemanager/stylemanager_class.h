@@ -97,21 +97,18 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   void ConfigureMain(restyle::ZOVRestyleClass& restyle) override;
   void FinishConfiguration(restyle::ZOVRestyleClass& restyle) override;
   void HandBackConfiguration(restyle::ZOVRestyleClass& restyle) override;
-  // The configuration's sub-windows, each for the window of `restyle` (borrowed).
-  // TODO(configuration windows): they record their calls until they are built.
+  // The restyle editor for the window of `restyle` (borrowed): for `control` (0: the user
+  // chooses the level), over every control type when `all_types` is 1. Its writes join the
+  // configuration's transaction; it commits nothing. Requires the runtime lock, on the
+  // window's thread or the configure-directly thread.
   void ConfigureRestyle(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
                         uint8_t all_types) override;
+  // The configuration's other sub-windows, each for the window of `restyle` (borrowed).
+  // TODO(configuration windows): they record their calls until they are built.
   void ConfigureProfiles(restyle::ZOVRestyleClass& restyle);
   void ConfigureImages(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
                        uint8_t all_types);
   void ConfigureControlTypes(restyle::ZOVRestyleClass& restyle);
-  // For tests, until the restyle editor chooses its level, set and property itself: what
-  // ConfigureRestyle runs after recording its call (property_value_editor_test_support.h).
-  using RestyleEditorForTest =
-      std::function<void(restyle::ZOVRestyleClass&, platform::ui::FieldId, uint8_t)>;
-  void TEST_SetRestyleEditor(RestyleEditorForTest editor) {
-    test_restyle_editor_ = std::move(editor);
-  }
   // Restores and restyles every registered window in turn, showing the progress window,
   // faded in and out through `caller` (the calling window's object) when fading is on. The
   // windows of every thread are reached; other threads run between windows. Requires the
@@ -155,13 +152,50 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   void TranslateWindow(platform::ui::Window& window) override { TRANSLATOR->ApplyToWindow(window); }
   // Fills CONDITIONQUEUE with the conditions of set `set_id` for display: each with its text
   // (the control, property and operator clipped, then the value, cut to 255 bytes; a
-  // connector its operator alone) and the property's name. MANUALVALUE stays 0.
+  // connector its operator alone), the property's name and MANUALVALUE as stored, so a
+  // condition changed in the restyle editor keeps it.
   void LoadConditionList(int32_t set_id);
   // Fills CLARIONCONTROLPROPERTIESQUEUE: the custom properties with translated names, then
   // the runtime's, in PROPERTYDESCRIPTION order.
   void BuildPropertyTable();
 
+  // The records the restyle editor writes one by one (condition_records.cpp). Each failure
+  // shows the editor's STOP box (a message for a connector being changed) and answers false
+  // or 0. Each requires the runtime lock.
+  //
+  // A new set `name` of `group` of the current user and profile, for "~Global settings"
+  // when `global` else for PROCEDURENAME, numbered after the highest; its number.
+  int32_t AddConditionSet(bool global, std::string_view group, std::string_view name);
+  bool RenameConditionSet(int32_t set_id, std::string_view name);
+  // Deletes the set with its conditions and values; a set that cannot be read stays.
+  void DeleteConditionSet(int32_t set_id);
+  // 1 when a set of `group` (as AddConditionSet finds it) holds a condition or a value
+  // switched on: one that styles something, as the next configuration's end keeps it.
+  uint8_t ConfiguredSetExists(bool global, std::string_view group);
+  // The highest CONDITIONALID of the set's conditions and connectors, 0 for none.
+  int32_t LastConditionId(int32_t set_id);
+  enum class ConditionWrite {
+    kAdd,              // a new condition, or a connector (PROPERTYEQUATE 0)
+    kChange,           // the condition of that number, every field
+    kChangeConnector,  // the connector of that number, its operator only
+  };
+  // The record (set, CONDITIONALID) from `condition`'s CONDITIONALID, CONTROL, PROPERTYEQUATE,
+  // OPERATOR, VALUE and MANUALVALUE.
+  bool WriteCondition(int32_t set_id, const restyle::ConditionQueueRecord& condition,
+                      ConditionWrite how);
+  bool DeleteCondition(int32_t set_id, int32_t condition_id);
+
   platform::files::File* property_file() const { return PROPERTYFILE; }
+  // A row of the properties file as the restyle editor lists it.
+  struct ListedProperty {
+    std::string property;
+    int32_t number = 0;
+    std::string description;
+    bool hidden = false;  // HIDEFROMENDUSER: kept from the user's lists
+  };
+  // The properties file's rows for control type `type`, in the file's key order. Requires the
+  // runtime lock.
+  std::vector<ListedProperty> ListedProperties(int32_t type);
 
   // Fields, in the order the restyle engine knows them.
   // The frame's handle and window while its restyle object is listed; 0 and null otherwise.
@@ -210,7 +244,6 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   // The window whose configuration runs (borrowed), null for none; its main configuration
   // window is open, or the configuration was handed over to configure-directly mode there.
   restyle::ZOVRestyleClass* configuring_ = nullptr;
-  RestyleEditorForTest test_restyle_editor_;
   bool configure_window_open_ = false;
   // The mode the configuration was handed to has given it back: its window may reopen it.
   bool handed_back_ = false;
