@@ -125,17 +125,18 @@ class RestyleEditorTest : public ProgramTest {
   }
 
   // A new condition of the chosen set; `join` answers the AND/OR question when one comes
-  // (0: none is expected).
+  // (1 AND, 2 OR, 3 Cancel, 0 its close box; kNoQuestion: none is expected).
+  static constexpr int32_t kNoQuestion = -1;
   void NewCondition(ScriptedUser& user, WindowHandle w, std::string_view control,
                     std::string_view property, std::string_view op, std::string_view value,
-                    int32_t join = 0) {
+                    int32_t join = kNoQuestion) {
     user.Click(w, "?INSERTCONDITIONBUTTON");
     if (!control.empty()) Choose(user, w, "?CONDITIONCONTROL", 1, control);
     if (!property.empty()) Choose(user, w, "?CONDITIONPROPERTY", 1, property);
     user.Type(w, "?CONDITIONOPERATOR", op);
 
     user.Type(w, "?CONDITIONVALUE", value);
-    if (join != 0) display.dialogs().ExpectMessage("How do want to combine", join);
+    if (join != kNoQuestion) display.dialogs().ExpectMessage("How do want to combine", join);
     user.Click(w, "?SAVECONDITIONBUTTON");
   }
 
@@ -358,13 +359,48 @@ TEST_F(RestyleEditorTest, ConditionsAreNumberedAfterTheHighestAndJoinedAsTheUser
     user.Click(w, "?DELETECONDITIONBUTTON");
     NewCondition(user, w, "?GLO:CONNECTSTRING", "TEXT", "=", "four", /*join=*/1);
     NewCondition(user, w, "?GLO:CONNECTSTRING", "TEXT", "=", "five", /*join=*/3);
-    NewCondition(user, w, "?GLO:CONNECTSTRING", "TEXT", "=", "six", /*join=*/0xFF);
+    NewCondition(user, w, "?GLO:CONNECTSTRING", "TEXT", "=", "six", /*join=*/0);
     CloseEditor(user, w);
   });
   EXPECT_EQ(Conditions(),
             (std::vector<std::string>{"1 ?GLO:CONNECTSTRING 31744 = one 0", "4  0 OR  0",
                                       "5 ?GLO:CONNECTSTRING 31744 CONTAINS three 0", "6  0 AND  0",
                                       "7 ?GLO:CONNECTSTRING 31744 = four 0"}));
+}
+
+TEST_F(RestyleEditorTest, ChangeAsksHowAConnectorJoinsAndEditsAConditionAsStored) {
+  std::string control_shown;
+  RunProgram([&](ScriptedUser& user) {
+    const WindowHandle w = OpenEditor(user);
+    ConditionsOfTextBoxes(user, w);
+    NewCondition(user, w, "?GLO:CONNECTSTRING", "TEXT", "=", "one");
+    user.Click(w, "?INSERTCONDITIONBUTTON");
+    Choose(user, w, "?CONDITIONCONTROL", 1, "?CONNECTBUTTON");
+    Choose(user, w, "?CONDITIONPROPERTY", 1, "TEXT");
+    user.Type(w, "?CONDITIONOPERATOR", "=");
+    user.Type(w, "?CONDITIONVALUE", "'a' & 'b'");
+    user.Click(w, "?SELF:CONDITIONQUEUE:MANUALVALUE");
+    display.dialogs().ExpectMessage("How do want to combine", 1);
+    user.Click(w, "?SAVECONDITIONBUTTON");
+    // The connector: OR chosen, then the question cancelled.
+    user.SelectRow(w, F("?CONDITIONLIST"), 2);
+    display.dialogs().ExpectMessage("How do want to combine", 2);
+    user.Click(w, "?CHANGECONDITIONBUTTON");
+    user.SelectRow(w, F("?CONDITIONLIST"), 2);
+    display.dialogs().ExpectMessage("How do want to combine", 3);
+    user.Click(w, "?CHANGECONDITIONBUTTON");
+    // The condition shows with its own control and keeps its value an expression.
+    user.SelectRow(w, F("?CONDITIONLIST"), 3);
+    user.Click(w, "?CHANGECONDITIONBUTTON");
+    control_shown = user.ScreenText(w, F("?CONDITIONCONTROL"));
+    user.Type(w, "?CONDITIONOPERATOR", "<>");
+    user.Click(w, "?SAVECONDITIONBUTTON");
+    CloseEditor(user, w);
+  });
+  EXPECT_EQ(control_shown, "?CONNECTBUTTON");
+  EXPECT_EQ(Conditions(),
+            (std::vector<std::string>{"1 ?GLO:CONNECTSTRING 31744 = one 0", "2  0 OR  0",
+                                      "3 ?CONNECTBUTTON 31744 <> 'a' & 'b' 1"}));
 }
 
 TEST_F(RestyleEditorTest, DeletingAConditionTakesItsConnectorAndAConnectorAloneIsRefused) {
@@ -393,7 +429,7 @@ TEST_F(RestyleEditorTest, DeletingAConditionTakesItsConnectorAndAConnectorAloneI
       ConditionsOfTextBoxes(user, w);
       for (int32_t i = 1; i <= c.conditions; ++i) {
         NewCondition(user, w, "?GLO:CONNECTSTRING", "TEXT", "=", "c" + std::to_string(i),
-                     i > 1 ? 1 : 0);
+                     i > 1 ? 1 : kNoQuestion);
       }
       user.SelectRow(w, F("?CONDITIONLIST"), c.row);
       beeps = display.beeps();
