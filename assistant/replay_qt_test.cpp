@@ -120,8 +120,12 @@ TEST_F(ReplayOnQtTest, AClickOutsideAShapedWindowsOutlineReachesTheWindowBehind)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   EXPECT_EQ(Accepted(), std::vector<std::string>{"behind"});
+  // The cursor ends where the step points in the window as the replay found it: a window the
+  // display placed anew meanwhile moves the point along.
+  const platform::region::Rect replayed_on = display.WindowRect(front->handle());
   const platform::region::Point mouse = display.MousePosition();
-  EXPECT_EQ(QPoint(mouse.x, mouse.y), outside);
+  EXPECT_EQ(QPoint(mouse.x, mouse.y),
+            QPoint(replayed_on.left + click.POSITIONX, replayed_on.top + click.POSITIONY));
   for (QWidget* w : QApplication::topLevelWidgets()) {
     EXPECT_FALSE(w->isVisible() && qobject_cast<QMessageBox*>(w) != nullptr);
   }
