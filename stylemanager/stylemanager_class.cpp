@@ -250,18 +250,4 @@ void ZOVStylemanagerClass::UnregisterRestyle(restyle::ZOVRestyleClass& restyle) 
   }
 }
 
-void ZOVStylemanagerClass::ConfigureProfiles(restyle::ZOVRestyleClass& /*restyle*/) {
-  TraceCall("ZOVStylemanagerClass.ConfigureProfiles");
-}
-
-void ZOVStylemanagerClass::ConfigureImages(restyle::ZOVRestyleClass& /*restyle*/,
-                                           platform::ui::FieldId control, uint8_t all_types) {
-  TraceCall("ZOVStylemanagerClass.ConfigureImages " + std::to_string(control) + " " +
-            std::to_string(all_types));
-}
-
-void ZOVStylemanagerClass::ConfigureControlTypes(restyle::ZOVRestyleClass& /*restyle*/) {
-  TraceCall("ZOVStylemanagerClass.ConfigureControlTypes");
-}
-
 }  // namespace stylemanager

@@ -103,11 +103,23 @@ class ZOVStylemanagerClass : public restyle::ZOVRestyleBaseClass, public restyle
   // window's thread or the configure-directly thread.
   void ConfigureRestyle(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
                         uint8_t all_types) override;
-  // The configuration's other sub-windows, each for the window of `restyle` (borrowed).
-  // TODO(configuration windows): they record their calls until they are built.
+  // The configuration's other windows, each opened over the window of `restyle` (borrowed),
+  // fading through it. Each requires the runtime lock, on the window's thread.
+  //
+  // The profiles of the user: listed, created, made current and deleted
+  // (configure_profiles.cpp). Its writes join the configuration's transaction.
   void ConfigureProfiles(restyle::ZOVRestyleClass& restyle);
+  // The images of the current profile, globally or for the procedure (configure_images.cpp).
+  // `control` and `all_types` are not used.
   void ConfigureImages(restyle::ZOVRestyleClass& restyle, platform::ui::FieldId control,
                        uint8_t all_types);
+  // One image, the current record of `images`: `action` 1 adds a new one, 2 changes it, 3
+  // deletes it after asking. A FIXED image is neither changed nor deleted.
+  void ConfigureImage(restyle::ZOVRestyleClass& restyle, uint8_t action,
+                      platform::Queue<restyle::ImageQueueRecord>& images);
+  // The properties the restyle editor offers per control type (configure_control_types.cpp).
+  // The properties file's writes are lasting at once, outside the configuration's
+  // transaction.
   void ConfigureControlTypes(restyle::ZOVRestyleClass& restyle);
   // Restores and restyles every registered window in turn, showing the progress window,
   // faded in and out through `caller` (the calling window's object) when fading is on. The
