@@ -439,12 +439,27 @@ TEST_F(ConfigureMainKillTest, KilledBeforeTheCommitTheThreeFilesAreAsBeforeThePr
                const WindowHandle w = OpenFromFrame(user);
                WriteDuring("ZOVStylemanagerClass.ConfigureControlTypes", "KILLED");
                user.Click(w, "?CONFIGUREPROPERTIESBUTTON");
+               // The window adds FONTCOLOR to the buttons itself; the kill comes while it runs.
+               const WindowHandle types = user.Window("P13$CONFIGUREWINDOW");
+               const auto row_of = [&](std::string_view list, std::string_view text) {
+                 const auto rows = user.Rows(types, user.Field(types, list));
+                 for (size_t i = 0; rows && i < rows->rows.size(); ++i) {
+                   if (platform::Clip(rows->rows[i][0]) == text) return static_cast<int32_t>(i + 1);
+                 }
+                 ADD_FAILURE() << text;
+                 return 0;
+               };
+               user.SelectRow(types, user.Field(types, "?CONTROLTYPELIST"),
+                              row_of("?CONTROLTYPELIST", "BUTTON"));
+               user.DoubleClickRow(types, user.Field(types, "?PROPERTYLIST"),
+                                   row_of("?PROPERTYLIST", "FONTCOLOR"));
              });
   const Stored after = ReadRestyleFiles();
   EXPECT_EQ(after.sets, before.sets);
   EXPECT_EQ(after.values, before.values);
   EXPECT_EQ(after.conditions, before.conditions);
   EXPECT_TRUE(Has(after.properties, "9 KILLED"));
+  EXPECT_TRUE(Has(after.properties, "9 FONTCOLOR"));
 }
 
 TEST_F(ConfigureMainKillTest, WhatWindowsWriteAfterTheConfigurationSurvivesAKill) {
