@@ -81,13 +81,11 @@ class ControlTypesTest : public ProgramTest {
     user.PressKey(user.Window(kConnectionTitle), kHotKey);
     user.Click(user.Window(kConfiguration), "?CONFIGUREPROPERTIESBUTTON");
     const WindowHandle w = user.Window(kControlTypes);
-    if (!type.empty())
-      user.SelectRow(w, user.Field(w, "?CONTROLTYPELIST"),
-                     RowOf(user, w, "?CONTROLTYPELIST", type));
+    user.SelectRow(w, user.Field(w, "?CONTROLTYPELIST"), RowOf(user, w, "?CONTROLTYPELIST", type));
     return w;
   }
 
-  // The first column of each row of `list`, clipped.
+  // Column `column` of each row of `list`, clipped.
   static Texts Column(ScriptedUser& user, WindowHandle w, std::string_view list,
                       size_t column = 1) {
     Texts texts;
