@@ -319,7 +319,7 @@ TEST_F(ControlTypesTest, ABlankDescriptionBeepsAndKeepsTheStoredOne) {
   EXPECT_EQ(RecordsOf(kButtonType), (Texts{"COLOR|Background|0", "TEXT|The caption|0"}));
 }
 
-// A custom property is stored under the table's own name, by which the restyle editor finds its
+// A custom property is stored under its name in upper case; the restyle editor still finds its
 // value editor.
 TEST_F(ControlTypesTest, ACustomPropertyAddedGetsItsOwnEditorInTheRestyleEditor) {
   int32_t tab = 0;
@@ -332,7 +332,7 @@ TEST_F(ControlTypesTest, ACustomPropertyAddedGetsItsOwnEditorInTheRestyleEditor)
     const WindowHandle editor = user.Window(kEditor);
     user.SelectRow(editor, user.Field(editor, "?CONTROLLIST"), 1);  // BUTTON
     const Texts properties = Column(user, editor, "?ACTIVEPROPERTYLIST", 2);
-    const auto it = std::ranges::find(properties, "Image on control");
+    const auto it = std::ranges::find(properties, "IMAGE ON CONTROL");
     ASSERT_NE(it, properties.end());
     user.SelectRow(editor, user.Field(editor, "?ACTIVEPROPERTYLIST"),
                    static_cast<int32_t>(it - properties.begin()) + 1);
@@ -343,7 +343,7 @@ TEST_F(ControlTypesTest, ACustomPropertyAddedGetsItsOwnEditorInTheRestyleEditor)
   // Its editor's tab: TYPE 13 + 1, not the text editor's.
   EXPECT_EQ(tab, restyle::kEditImageOnControl + 1);
   EXPECT_EQ(RecordsOf(kButtonType),
-            (Texts{"COLOR|COLOR|0", "Image on control|Image on control|0", "TEXT|TEXT|0"}));
+            (Texts{"COLOR|COLOR|0", "IMAGE ON CONTROL|Image on control|0", "TEXT|TEXT|0"}));
 }
 
 // The window opens translated and fades in and out through the connection window's object when

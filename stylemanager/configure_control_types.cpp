@@ -305,8 +305,7 @@ void ControlTypesWindow::AddProperty(int32_t type) {
   f_.file.Clear();
   f_.type = type;
   f_.property_equate = table_.buffer.PROPERTYEQUATE;
-  // The table's own name: the restyle editor finds the property's value editor by it.
-  f_.property = table_.buffer.PROPERTY.view();
+  f_.property = platform::Upper(table_.buffer.PROPERTY.view());
   f_.description = table_.buffer.PROPERTYDESCRIPTION.view();
   f_.hide = 0;
   // Fails when the property is active for the type already.

@@ -599,7 +599,9 @@ void RestyleEditor::LoadProperty() {
   m_.LoadGroup(group, set_id_, "property " + std::to_string(property.PROPERTYEQUATE));
   window_.Set(kProperties, Prop::Tip, property.PROPERTYDESCRIPTION.view());
   restyle::ControlPropertyRecord row;
-  if (restyle::FindPropertyByName(*m_.CLARIONCONTROLPROPERTIESQUEUE, property.PROPERTY.view())) {
+  // By number: the properties file holds the names upper case, and the table the custom
+  // properties' names as translated.
+  if (restyle::FindPropertyByNumber(*m_.CLARIONCONTROLPROPERTIESQUEUE, property.PROPERTYEQUATE)) {
     row = m_.CLARIONCONTROLPROPERTIESQUEUE->buffer;
   } else {
     row.PROPERTY = property.PROPERTY.view();
