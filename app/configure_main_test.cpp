@@ -155,6 +155,7 @@ TEST_F(ConfigureMainTest, ConfiguringDirectlyCommitsNothingTillTheWindowOpenedAg
     EXPECT_EQ(display.popups(), std::vector<std::string>{"|-|Select an other control|Close"});
     WriteDuring("ZOVStylemanagerClass.ConfigureImages 0 1", "SECOND");
     user.Click(w, "?CONFIGUREIMAGESBUTTON");
+    user.Click(user.Window("P36$CONFIGUREWINDOW"), "?OKBUTTON");
     user.Click(w, "?CLOSEBUTTON");
     OnCall({});
     in_transaction_after_close = InTransaction();
