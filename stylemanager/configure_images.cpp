@@ -72,7 +72,9 @@ constexpr ControlDecl kListControls[] = {
         ui::Check("?IMAGEPROPERTYGROUP:DONOTUSEIMAGES", " Deactivate images", {8, 52, 120, 10})),
     OnImagesTab(ui::List("?IMAGELIST", {8, 66, 240, 206})
                     .Attrs(ui::kAttrVScroll)
-                    .Format("30R(2)|M~Order~C(0)@n3@#1#1020L(2)|M~Image~@s255@#2#")),
+                    // The file column fits the list: a wider one scrolls the order out of sight
+                    // when a row is clicked.
+                    .Format("30R(2)|M~Order~C(0)@n3@#1#200L(2)|M~Image~@s255@#2#")),
     OnImagesTab(Box("?IMAGEBOX", {252, 66, 237, 206})),
     OnImagesTab(Picture("?IMAGE", "", {254, 68, 233, 202})),
     OnImagesTab(ui::Button("?INSERTIMAGEBUTTON", "&New", {8, 276, 44, 14})),
