@@ -506,6 +506,7 @@ struct FailingDeletes {
     platform::ui::Runtime runtime(display);
     runtime.StartMain([&] {
       manager.Init(kHotKey);
+      // The caller has no window to fade through.
       manager.USEFADING = 0;
       restyle::ZOVRestyleClass caller;
       manager.ConfigureProfiles(caller);
