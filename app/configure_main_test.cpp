@@ -248,9 +248,11 @@ TEST_F(ConfigureMainTest, ASubWindowRunsWhileTheWindowIsFadedOutOrElseHidden) {
     std::string hidden_meanwhile;
   };
   const Case kCases[] = {
+      // The profiles window fades in and out between the main window's fades.
       {"fading",
        false,
        {"ZOVRestyleClass.FadeWindow out", "ZOVStylemanagerClass.ConfigureProfiles",
+        "ZOVRestyleClass.FadeWindow in", "ZOVRestyleClass.FadeWindow out",
         "ZOVRestyleClass.FadeWindow in"},
        ""},
       {"no fading", true, {"ZOVStylemanagerClass.ConfigureProfiles"}, "1"},
@@ -272,6 +274,7 @@ TEST_F(ConfigureMainTest, ASubWindowRunsWhileTheWindowIsFadedOutOrElseHidden) {
       ClearCalls();
       user.Click(w, "?CONFIGUREPROFILEBUTTON");
       OnCall({});
+      user.Click(user.Window("P18$CONFIGUREWINDOW"), "?CLOSEBUTTON");
       for (const std::string& call : Calls()) {
         if (call.starts_with("ZOVRestyleClass.FadeWindow") ||
             call.starts_with("ZOVStylemanagerClass.Configure")) {
