@@ -1,7 +1,7 @@
 // The main configuration window in the program, opened from the frame's menu and by the style
 // hot key: its transaction over the condition-set, condition and restyle files, what leaving
-// it does, the sub-windows it runs, its own events, and one configuration at a time. The
-// sub-windows still stand in: a test writes where they would.
+// it does, the sub-windows it runs, its own events, and one configuration at a time. A test
+// writes while a sub-window runs, as the sub-windows write.
 #include <string>
 #include <string_view>
 #include <vector>
