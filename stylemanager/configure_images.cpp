@@ -20,6 +20,7 @@
 #include "platform/ui/window.h"
 #include "restyle/restyle_class.h"
 #include "restyle/stored_shapes.h"
+#include "stylemanager/restyle_editor_window.h"
 #include "stylemanager/stylemanager_class.h"
 
 namespace stylemanager {
@@ -27,20 +28,14 @@ namespace {
 
 namespace ui = platform::ui;
 using restyle::ImageQueueRecord;
+using restyle_editor::Box;
+using restyle_editor::Panel;
+using restyle_editor::Picture;
 using ui::ControlDecl;
 using ui::ControlType;
 using ui::FieldId;
 using ui::Prop;
 
-constexpr ControlDecl Panel(std::string_view equate, ui::RectDu at) {
-  return ui::Decl(ControlType::kPanel, equate, {}, at);
-}
-constexpr ControlDecl Box(std::string_view equate, ui::RectDu at) {
-  return ui::Decl(ControlType::kBox, equate, {}, at);
-}
-constexpr ControlDecl Picture(std::string_view equate, std::string_view picture, ui::RectDu at) {
-  return ui::Decl(ControlType::kImage, equate, picture, at);
-}
 constexpr ControlDecl OnImagesTab(ControlDecl d) { return d.Parent("?IMAGESTAB"); }
 
 // The list window: the header every configuration window shows (user, profile, the level and
