@@ -352,7 +352,7 @@ TEST_F(ConfigureImagesTest, AFixedImageStaysAndOnlyYesDeletesAnother) {
     EXPECT_EQ(rows, c.rows);
     EXPECT_EQ(Files(StoredLevel(kConnection)).size(), c.rows.size());
     ASSERT_FALSE(display.dialogs().seen().empty());
-    const platform::MessageRequest& question = display.dialogs().seen().back();
+    const platform::MessageRequest question = display.dialogs().seen().back();
     EXPECT_EQ(question.icon, platform::kIconQuestion);
     EXPECT_EQ(question.caption, "");
     EXPECT_EQ(question.button_mask, platform::kButtonYes | platform::kButtonNo);

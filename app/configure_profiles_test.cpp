@@ -447,7 +447,7 @@ TEST_F(ConfigureProfilesTest, DeletingAProfileTakesEverySetOfItOnlyOnYesAndNever
   EXPECT_EQ(deleted.chosen, 1);
   EXPECT_EQ(deleted.profile, "DEFAULT");
   EXPECT_EQ(current, "DEFAULT");
-  const platform::MessageRequest& question = display.dialogs().seen().at(1);
+  const platform::MessageRequest question = display.dialogs().seen().at(1);
   EXPECT_EQ(question.caption, "Delete profile");
   EXPECT_EQ(question.icon, platform::kIconQuestion);
   EXPECT_EQ(question.button_mask, platform::kButtonYes | platform::kButtonNo);
