@@ -177,8 +177,4 @@ void ZOVAgentClass::Shutdown() {
   platform::ui::PollUntil([&] { return INITIALIZED == 0; }, TimeoutMs());
 }
 
-void ZOVAgentClass::ChooseSubject(uint8_t test_mode) {
-  TraceCall("ZOVAgentClass.ChooseSubject " + std::to_string(test_mode));
-}
-
 }  // namespace assistant

@@ -181,6 +181,4 @@ int32_t ZOVAgentClass::HandleEvent(std::string_view procedure_name, ui::WindowHa
 
 void ZOVAgentClass::Train() { TraceCall("ZOVAgentClass.Train"); }
 
-void ZOVAgentClass::OpenPlayControl() { TraceCall("ZOVAgentClass.OpenPlayControl"); }
-
 }  // namespace assistant

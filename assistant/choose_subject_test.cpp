@@ -1,0 +1,2 @@
+// Tests of choose subject.
+#include <gtest/gtest.h>

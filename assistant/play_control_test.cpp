@@ -1,0 +1,2 @@
+// Tests of play control.
+#include <gtest/gtest.h>

@@ -1,0 +1,4 @@
+// The position window.
+#include "assistant/position_window.h"
+
+namespace assistant {}  // namespace assistant

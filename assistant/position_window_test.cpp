@@ -1,0 +1,2 @@
+// Tests of position window.
+#include <gtest/gtest.h>

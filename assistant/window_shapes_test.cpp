@@ -1,0 +1,2 @@
+// Tests of window shapes.
+#include <gtest/gtest.h>
