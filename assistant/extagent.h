@@ -260,6 +260,8 @@ class ZOVAgentClass {
   void SetProcedureThread(std::string_view procedure_name, int32_t thread);
   int32_t ProcedureThread(std::string_view procedure_name);
   platform::ui::FieldId ButtonOf(std::string_view procedure_name);
+  // The play-control bar's window and its loop, on the bar's own thread (play_control.cpp).
+  void PlayControl();
   // Playback (playback.cpp). A topic stops, without messages, after Shutdown and once the
   // program ends.
   bool Stopped() const;
