@@ -1,9 +1,11 @@
 // The assistant in the real program on the Qt display (offscreen platform): a topic chosen
 // with F12 in the connection window plays there. The character shows beside the window and
 // speaks while the window keeps the focus; replayed event steps select a row of the real
-// list and type into the real entry. With PEX_SCREENSHOT_DIR set (scripts/screenshot, under
-// Xvfb) the first test also writes a picture of the screen around them.
+// list and type into the real entry. Shift+F12 opens the play-control bar. With
+// PEX_SCREENSHOT_DIR set (scripts/screenshot, under Xvfb) the first test also writes a
+// picture of the screen around them, and the bar's test one of the bar.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -11,11 +13,13 @@
 #include <string>
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QPushButton>
 #include <QScreen>
 #include <QTableView>
 #include <QTest>
@@ -33,6 +37,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/testing/qt_user.h"
 #include "platform/ui/codes.h"
+#include "platform/ui/statements.h"
 #include "platform/ui/thread.h"
 
 namespace app {
@@ -236,6 +241,56 @@ TEST_F(AssistantQtTest, ReplayedStepsClickARowOfTheListAndTypeIntoTheEntry) {
         [&] { return connection->control(8).screen_text.find("UID=gast") != std::string::npos; },
         10))
         << connection->control(8).screen_text;
+  });
+}
+
+// Shift+F12 on the frame opens the play-control bar, floating beside the frame; paused, the
+// character's requests wait in its list, under a pause button that draws no face of its own.
+// With PEX_SCREENSHOT_DIR set it writes a picture of the bar.
+TEST_F(AssistantQtTest, ThePlayControlBarListsTheWaitingRequestsUnderItsTransparentPauseButton) {
+  Run([&](QtUser& user, platform::qt::QtBackend& /*qt*/) {
+    WindowMirror* frame = user.Frame();
+    ASSERT_NE(frame, nullptr);
+    user.PressKey(*frame, Qt::Key_F12, Qt::ShiftModifier);
+    WindowMirror* bar = nullptr;
+    ASSERT_TRUE(SettleUntil(user, [&] { return (bar = user.Window("Playcontrol")) != nullptr; }));
+    auto* dock = qobject_cast<QDockWidget*>(bar->top());
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isFloating());
+    EXPECT_TRUE(dock->isVisible());
+    auto* pauze = qobject_cast<QPushButton*>(user.Widget(*bar, "?PAUZE"));
+    ASSERT_NE(pauze, nullptr);
+    EXPECT_TRUE(pauze->isFlat());
+    EXPECT_FALSE(pauze->icon().isNull());
+
+    user.Click(*bar, "?SHOWSTEPS");
+    user.Click(*bar, "?PAUZE");
+    ASSERT_EQ(Program().Agent.AGENTPAUZE, 1);
+    // The frame asks the character to speak and to greet; both wait.
+    std::atomic<bool> asked = false;
+    OnCall([&](std::string_view call) {
+      if (call == "ZOVAgentClass.HandleEvent Main" &&
+          platform::ui::Event() == platform::ui::kEventUser && !asked.exchange(true)) {
+        Program().Agent.Speak("Hallo daar");
+        Program().Agent.Play("Greet");
+      }
+    });
+    platform::ui::PostToWindow(frame->handle(), platform::ui::kEventUser);
+    ASSERT_TRUE(SettleUntil(user, [&] { return user.Rows(*bar, "?LIST1") == 2; }))
+        << user.Rows(*bar, "?LIST1");
+    OnCall({});
+    EXPECT_EQ(user.Cell(*bar, "?LIST1", 1, 5), "Hallo daar");
+    EXPECT_EQ(user.Cell(*bar, "?LIST1", 1, 6), "Speak");
+    EXPECT_EQ(user.Cell(*bar, "?LIST1", 2, 5), "Greet");
+    EXPECT_EQ(user.Cell(*bar, "?LIST1", 2, 6), "Play");
+    EXPECT_GT(dock->height(), user.List(*bar, "?LIST1")->height());
+
+    // The picture is taken while the blinking button shows its picture.
+    ASSERT_TRUE(SettleUntil(
+        user, [&] { return !pauze->icon().isNull(); }, 5));
+    EXPECT_TRUE(QtUser::Screenshot(dock, "pexolind-play-control.png"));
+    user.Click(*bar, "?PAUZE");
+    EXPECT_EQ(Program().Agent.AGENTPAUZE, 0);
   });
 }
 

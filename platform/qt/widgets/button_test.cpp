@@ -1,6 +1,6 @@
 // Buttons on Qt's offscreen platform: one with an icon and no text shows the whole icon as
 // large as fits within its face, however small the button, and never larger than the picture;
-// beside a text the icon keeps the style's size; a flat one draws no face.
+// beside a text the icon keeps the style's size; a flat or transparent one draws no face.
 #include <algorithm>
 
 #include <QCoreApplication>
@@ -32,6 +32,7 @@ constexpr ui::ControlDecl kControls[] = {
     ui::Button("?Both", "Both", {60, 20, 40, 14}).Icon("~ExtAgentButton.ico"),
     ui::Button("?Flat", "", {60, 40, 10, 10}).Icon("~ExtAgentButton.ico"),
     ui::Button("?Face", "", {80, 40, 10, 10}).Icon("~ExtAgentButton.ico"),
+    ui::Button("?Trn", "", {100, 40, 10, 10}).Icon("~ExtAgentButton.ico").Trn(),
 };
 constexpr ui::WindowStructure kWindow{"test$buttons", "P1$WINDOW",     ui::WindowKind::kPlain,
                                       "Buttons",      {0, 0, 120, 60}, kControls};
@@ -102,19 +103,24 @@ TEST_F(ButtonTest, AnIconWithoutTextFillsTheFaceUpToItsOwnSize) {
   }
 }
 
-TEST_F(ButtonTest, AFlatButtonDrawsNoFaceAroundItsIcon) {
+// A transparent button draws no face either: the window shows through around its icon.
+TEST_F(ButtonTest, FlatAndTransparentButtonsDrawNoFaceAroundTheirIcons) {
   const QImage window = mirror->client()->grab().toImage();
-  QPushButton* flat = Button("?Flat");
   QPushButton* face = Button("?Face");
-  EXPECT_TRUE(flat->isFlat());
   EXPECT_FALSE(face->isFlat());
-  // The left edge of a button is its frame; a flat one shows the window there.
+  // The left edge of a button is its frame; a button without a face shows the window there.
   const QColor background = window.pixelColor(mirror->client()->width() - 2, 2);
-  const QRect flat_edge(flat->x(), flat->y() + 2, 1, flat->height() - 4);
-  const QRect face_edge(face->x(), face->y() + 2, 1, face->height() - 4);
-  for (int y = flat_edge.top(); y <= flat_edge.bottom(); ++y) {
-    EXPECT_EQ(window.pixelColor(flat_edge.left(), y), background) << y;
+  for (const char* equate : {"?Flat", "?Trn"}) {
+    SCOPED_TRACE(equate);
+    QPushButton* b = Button(equate);
+    EXPECT_TRUE(b->isFlat());
+    const QRect edge(b->x(), b->y() + 2, 1, b->height() - 4);
+    for (int y = edge.top(); y <= edge.bottom(); ++y) {
+      EXPECT_EQ(window.pixelColor(edge.left(), y), background) << y;
+    }
+    EXPECT_TRUE(Shows(b->grab().toImage(), b->rect(), kIconYellow));
   }
+  const QRect face_edge(face->x(), face->y() + 2, 1, face->height() - 4);
   bool framed = false;
   for (int y = face_edge.top(); y <= face_edge.bottom(); ++y) {
     framed = framed || window.pixelColor(face_edge.left(), y) != background;
