@@ -162,13 +162,15 @@ TEST_F(PlayControlTest, FivePressesOfTheDockButtonGoTopBottomLeftRightAndFloatin
 }
 
 // Paused, the requests wait in the list and the pause button blinks every 0.3 seconds;
-// resumed, it stops blinking with its picture shown. Closing the bar while paused leaves
+// resumed, the character carries them out and the button stops blinking with its picture
+// shown. Closing the bar while paused leaves
 // the character paused.
 TEST_F(PlayControlTest, WhilePausedTheButtonBlinksAndTheWaitingRequestsStayListed) {
   std::vector<std::string> blinks;
   std::vector<std::string> listed;
   std::vector<std::string> listed_later;
   std::vector<std::string> resumed;
+  std::vector<std::string> listed_resumed;
   uint8_t paused_after_close = 0;
   RunProgram([&](ScriptedUser& user) {
     platform::headless::VirtualClock clock(user.runtime(), display);
@@ -189,9 +191,11 @@ TEST_F(PlayControlTest, WhilePausedTheButtonBlinksAndTheWaitingRequestsStayListe
       blinks.push_back(PauzeIcon(user, bar));
     }
     listed_later = Listed(user, bar);
-    // Resumed while the picture is cleared.
+    // Resumed while the picture is cleared: what waited is carried out at once, not at the
+    // next request.
     user.Click(bar, "?PAUZE");
     user.WaitUntilIdle();
+    listed_resumed = Listed(user, bar);
     for (int tick = 0; tick < 3; ++tick) {
       resumed.push_back(PauzeIcon(user, bar));
       clock.Advance(30);
@@ -211,6 +215,7 @@ TEST_F(PlayControlTest, WhilePausedTheButtonBlinksAndTheWaitingRequestsStayListe
   const std::string on(kPauzeIcon);
   EXPECT_EQ(blinks, (std::vector<std::string>{on, on, "", "", on, ""}));
   EXPECT_EQ(resumed, (std::vector<std::string>{on, on, on}));
+  EXPECT_EQ(listed_resumed, std::vector<std::string>{});
   EXPECT_EQ(paused_after_close, 1);
 }
 

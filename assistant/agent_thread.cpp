@@ -56,6 +56,7 @@ constexpr int32_t kInterrupt = 0x513;
 constexpr int32_t kStop = 0x514;
 constexpr int32_t kStopAll = 0x515;
 constexpr int32_t kShowProperties = 0x516;
+constexpr int32_t kResume = 0x517;  // carries out what waited during a pause
 constexpr int32_t kLeft = 0x518;
 constexpr int32_t kTop = 0x519;
 constexpr int32_t kLanguage = 0x520;
@@ -309,6 +310,13 @@ bool ZOVAgentClass::Ready(bool need_loaded) {
   if (INITIALIZED == 0) Start(AGENTNAME.str());
   if (INITIALIZED == 0) return false;
   return !need_loaded || AGENTLOADED == 1;
+}
+
+void ZOVAgentClass::Resume() {
+  AGENTPAUZE = 0;
+  // The requests of the pause were posted already: the thread is woken to carry them out
+  // now, not at the next request.
+  if (AGENTWINDOWTHREAD != 0) PostRequest(kResume);
 }
 
 void ZOVAgentClass::PostRequest(int32_t event) {

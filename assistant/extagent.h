@@ -133,6 +133,8 @@ class ZOVAgentClass {
   void Stop(std::string_view request);
   void StopAll(std::string_view type);
   void ShowDefaultCharacterProperties();
+  // Ends a pause (AGENTPAUZE := 0): the requests that waited are carried out in their order.
+  void Resume();
   uint8_t GetVisible() const { return VISIBLE; }
   int32_t GetXPos();
   int32_t GetYPos();

@@ -141,7 +141,7 @@ void ZOVAgentClass::PlayControl() {
           AGENTPAUZE = 1;
           window.Set(ui::kNoField, Prop::Timer, std::to_string(kBlinkTimer));
         } else {
-          AGENTPAUZE = 0;
+          Resume();
           window.Set(ui::kNoField, Prop::Timer, "0");
           blanked = false;
           window.Set(kPauze, Prop::Icon, kPauzeIcon);
