@@ -51,6 +51,17 @@ class PlayControlTest : public ProgramTest {
     const auto bar = display.FindWindow(kBar);
     return bar ? bar->view.handle : 0;
   }
+  // Runs the program on the virtual clock; the bar is opened with its key before `script`
+  // acts.
+  int RunWithBar(const std::function<void(ScriptedUser&, platform::headless::VirtualClock&,
+                                          WindowHandle)>& script) {
+    return RunProgram([&](ScriptedUser& user) {
+      platform::headless::VirtualClock clock(user.runtime(), display);
+      const WindowHandle bar = OpenBar(user);
+      ASSERT_NE(bar, 0);
+      script(user, clock, bar);
+    });
+  }
   bool BarOpen() { return display.FindWindow(kBar).has_value(); }
   std::string WindowProp(WindowHandle w, Prop p) {
     const auto window = display.FindWindow(w);
@@ -94,26 +105,24 @@ TEST_F(PlayControlTest, TheFirstOpeningFloatsOneRowHighAndTheKeyClosesItKeepingP
   Shown first;
   std::string closed;
   uint8_t active_after = 1;
-  RunProgram([&](ScriptedUser& user) {
-    platform::headless::VirtualClock clock(user.runtime(), display);
-    const WindowHandle bar = OpenBar(user);
-    ASSERT_NE(bar, 0);
-    first = {WindowProp(bar, Prop::Docked), display.FindWindow(bar)->view.at.height};
-    EXPECT_EQ(Program().Agent.PLAYCONTROLINITIALIZED, 1);
-    // The window manager puts it elsewhere; the user docks it at the top.
-    platform::ui::Input moved;
-    moved.kind = platform::ui::Input::Kind::kMoved;
-    moved.at = {40, 30, 179, 15};
-    display.SetUserPlacement(bar, moved.at);
-    platform::ui::PostInput(bar, moved);
-    user.WaitUntilIdle();
-    user.Click(bar, "?MOVETOOLBOX");
-    user.WaitUntilIdle();
-    user.PressKey(Frame(user), kPlayControlKey);
-    user.WaitUntilIdle();
-    closed = BarOpen() ? "open" : "closed";
-    active_after = Program().Agent.PLAYCONTROLACTIVE;
-  });
+  RunWithBar(
+      [&](ScriptedUser& user, platform::headless::VirtualClock& /*clock*/, WindowHandle bar) {
+        first = {WindowProp(bar, Prop::Docked), display.FindWindow(bar)->view.at.height};
+        EXPECT_EQ(Program().Agent.PLAYCONTROLINITIALIZED, 1);
+        // The window manager puts it elsewhere; the user docks it at the top.
+        platform::ui::Input moved;
+        moved.kind = platform::ui::Input::Kind::kMoved;
+        moved.at = {40, 30, 179, 15};
+        display.SetUserPlacement(bar, moved.at);
+        platform::ui::PostInput(bar, moved);
+        user.WaitUntilIdle();
+        user.Click(bar, "?MOVETOOLBOX");
+        user.WaitUntilIdle();
+        user.PressKey(Frame(user), kPlayControlKey);
+        user.WaitUntilIdle();
+        closed = BarOpen() ? "open" : "closed";
+        active_after = Program().Agent.PLAYCONTROLACTIVE;
+      });
   EXPECT_EQ(first.docked, "16");
   EXPECT_EQ(first.height, 15);
   EXPECT_EQ(closed, "closed");
@@ -125,13 +134,11 @@ TEST_F(PlayControlTest, TheFirstOpeningFloatsOneRowHighAndTheKeyClosesItKeepingP
   // The next run opens it where it was left, docked as it was.
   std::string docked;
   platform::ui::RectDu at;
-  RunProgram([&](ScriptedUser& user) {
-    platform::headless::VirtualClock clock(user.runtime(), display);
-    const WindowHandle bar = OpenBar(user);
-    ASSERT_NE(bar, 0);
-    docked = WindowProp(bar, Prop::Docked);
-    at = display.FindWindow(bar)->view.at;
-  });
+  RunWithBar(
+      [&](ScriptedUser& /*user*/, platform::headless::VirtualClock& /*clock*/, WindowHandle bar) {
+        docked = WindowProp(bar, Prop::Docked);
+        at = display.FindWindow(bar)->view.at;
+      });
   EXPECT_EQ(docked, "2");
   EXPECT_EQ(at.x, 40);
   EXPECT_EQ(at.y, 30);
@@ -141,22 +148,20 @@ TEST_F(PlayControlTest, TheFirstOpeningFloatsOneRowHighAndTheKeyClosesItKeepingP
 TEST_F(PlayControlTest, FivePressesOfTheDockButtonGoTopBottomLeftRightAndFloatingAgain) {
   std::vector<std::string> sides;
   std::vector<int32_t> heights;
-  RunProgram([&](ScriptedUser& user) {
-    platform::headless::VirtualClock clock(user.runtime(), display);
-    const WindowHandle bar = OpenBar(user);
-    ASSERT_NE(bar, 0);
-    for (int press = 0; press < 5; ++press) {
-      user.Click(bar, "?MOVETOOLBOX");
-      user.WaitUntilIdle();
-      sides.push_back(WindowProp(bar, Prop::Docked));
-    }
-    // The steps button folds the list out and in.
-    for (int press = 0; press < 2; ++press) {
-      user.Click(bar, "?SHOWSTEPS");
-      user.WaitUntilIdle();
-      heights.push_back(display.FindWindow(bar)->view.at.height);
-    }
-  });
+  RunWithBar(
+      [&](ScriptedUser& user, platform::headless::VirtualClock& /*clock*/, WindowHandle bar) {
+        for (int press = 0; press < 5; ++press) {
+          user.Click(bar, "?MOVETOOLBOX");
+          user.WaitUntilIdle();
+          sides.push_back(WindowProp(bar, Prop::Docked));
+        }
+        // The steps button folds the list out and in.
+        for (int press = 0; press < 2; ++press) {
+          user.Click(bar, "?SHOWSTEPS");
+          user.WaitUntilIdle();
+          heights.push_back(display.FindWindow(bar)->view.at.height);
+        }
+      });
   EXPECT_EQ(sides, (std::vector<std::string>{"2", "8", "1", "4", "16"}));
   EXPECT_EQ(heights, (std::vector<int32_t>{141, 15}));
 }
@@ -172,10 +177,7 @@ TEST_F(PlayControlTest, WhilePausedTheButtonBlinksAndTheWaitingRequestsStayListe
   std::vector<std::string> resumed;
   std::vector<std::string> listed_resumed;
   uint8_t paused_after_close = 0;
-  RunProgram([&](ScriptedUser& user) {
-    platform::headless::VirtualClock clock(user.runtime(), display);
-    const WindowHandle bar = OpenBar(user);
-    ASSERT_NE(bar, 0);
+  RunWithBar([&](ScriptedUser& user, platform::headless::VirtualClock& clock, WindowHandle bar) {
     user.Click(bar, "?SHOWSTEPS");
     user.Click(bar, "?PAUZE");
     user.WaitUntilIdle();
@@ -206,8 +208,6 @@ TEST_F(PlayControlTest, WhilePausedTheButtonBlinksAndTheWaitingRequestsStayListe
     user.WaitUntilIdle();
     EXPECT_FALSE(BarOpen());
     paused_after_close = Program().Agent.AGENTPAUZE;
-    // Nothing waits for the character when the program ends.
-    OnFrame(user, [] { Program().Agent.AGENTPAUZE = 0; });
   });
   const std::vector<std::string> waiting{"Speak Hallo daar", "Play Greet"};
   EXPECT_EQ(listed, waiting);
@@ -221,17 +221,15 @@ TEST_F(PlayControlTest, WhilePausedTheButtonBlinksAndTheWaitingRequestsStayListe
 
 TEST_F(PlayControlTest, ABarLeftOpenClosesWhenTheProgramEndsAndKeepsItsSide) {
   bool all_closed = false;
-  const int code = RunProgram([&](ScriptedUser& user) {
-    platform::headless::VirtualClock clock(user.runtime(), display);
-    const WindowHandle bar = OpenBar(user);
-    ASSERT_NE(bar, 0);
-    user.Click(bar, "?MOVETOOLBOX");
-    user.Click(bar, "?MOVETOOLBOX");
-    user.WaitUntilIdle();
-    user.CloseBox(Frame(user));
-    user.WaitUntilIdle();
-    all_closed = display.Windows().empty();
-  });
+  const int code = RunWithBar(
+      [&](ScriptedUser& user, platform::headless::VirtualClock& /*clock*/, WindowHandle bar) {
+        user.Click(bar, "?MOVETOOLBOX");
+        user.Click(bar, "?MOVETOOLBOX");
+        user.WaitUntilIdle();
+        user.CloseBox(Frame(user));
+        user.WaitUntilIdle();
+        all_closed = display.Windows().empty();
+      });
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(all_closed);
   EXPECT_EQ(Setting("~PlayControl.Docked"), "8");

@@ -6,9 +6,9 @@
 // The object has no lock: the runtime runs one thread at a time, and every operation requires
 // the runtime lock. Cross-thread waits poll a field of the object.
 //
-// The window hooks (window_hooks.cpp) report their call to the call trace; ChooseSubject, Train
-// and OpenPlayControl still stand in and only report theirs. Construction, Init, Shutdown and
-// destruction report themselves too, so the main program's order of start-up and shut-down
+// The window hooks (window_hooks.cpp) and OpenPlayControl report their call to the call trace;
+// ChooseSubject and Train still stand in and only report theirs. Construction, Init, Shutdown
+// and destruction report themselves too, so the main program's order of start-up and shut-down
 // can be followed.
 #pragma once
 
