@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -245,7 +246,8 @@ TEST_F(AssistantQtTest, ReplayedStepsClickARowOfTheListAndTypeIntoTheEntry) {
 }
 
 // Shift+F12 on the frame opens the play-control bar, floating beside the frame; paused, the
-// character's requests wait in its list, under a pause button that draws no face of its own.
+// character's requests wait in its list, under a pause button that draws no face of its own;
+// the dock button docks it at the frame's top.
 // With PEX_SCREENSHOT_DIR set it writes a picture of the bar.
 TEST_F(AssistantQtTest, ThePlayControlBarListsTheWaitingRequestsUnderItsTransparentPauseButton) {
   Run([&](QtUser& user, platform::qt::QtBackend& /*qt*/) {
@@ -291,6 +293,13 @@ TEST_F(AssistantQtTest, ThePlayControlBarListsTheWaitingRequestsUnderItsTranspar
     EXPECT_TRUE(QtUser::Screenshot(dock, "pexolind-play-control.png"));
     user.Click(*bar, "?PAUZE");
     EXPECT_EQ(Program().Agent.AGENTPAUZE, 0);
+    // Its dock button puts it at the top of the frame.
+    auto* main = qobject_cast<QMainWindow*>(frame->top());
+    ASSERT_NE(main, nullptr);
+    user.Click(*bar, "?MOVETOOLBOX");
+    EXPECT_TRUE(SettleUntil(user, [&] {
+      return !dock->isFloating() && main->dockWidgetArea(dock) == Qt::TopDockWidgetArea;
+    }));
   });
 }
 
