@@ -86,7 +86,13 @@ class InputFilter final : public QObject {
       case QEvent::Hide: {
         ui::WindowHandle window = 0;
         if (FieldOfObject(object, &window) != ui::kNoField || window == 0) return false;
-        if (WindowMirror* m = backend_.Mirror(window); m != nullptr && m->top() == object) {
+        WindowMirror* m = backend_.Mirror(window);
+        if (m != nullptr && m->client() == object && m->top() != object) {
+          // The client area is laid out inside the window after the window itself changed.
+          backend_.NoteWindowRect(window);
+          return false;
+        }
+        if (m != nullptr && m->top() == object) {
           backend_.NoteWindowRect(window);
           // Only what the user (or the window manager) did is input.
           const bool placed = e->type() == QEvent::Move || e->type() == QEvent::Resize;
@@ -481,7 +487,7 @@ ui::SizePx QtBackend::NaturalSize(ui::WindowHandle /*window*/,
   return size;
 }
 
-region::Rect QtBackend::WindowRect(ui::WindowHandle window) const {
+QtBackend::Placed QtBackend::Recorded(ui::WindowHandle window) const {
   std::unique_lock lock(desktop_mutex_);
   if (creating_.contains(window) && QThread::currentThread() != context_->thread()) {
     // The GUI thread never takes the runtime lock, so it gets there; the bound is for a GUI
@@ -489,7 +495,15 @@ region::Rect QtBackend::WindowRect(ui::WindowHandle window) const {
     created_.wait_for(lock, std::chrono::seconds(5), [&] { return !creating_.contains(window); });
   }
   const auto it = rects_.find(window);
-  return it != rects_.end() ? it->second : region::Rect{};
+  return it != rects_.end() ? it->second : Placed{};
+}
+
+region::Rect QtBackend::WindowRect(ui::WindowHandle window) const {
+  return Recorded(window).window;
+}
+
+region::Rect QtBackend::ClientRect(ui::WindowHandle window) const {
+  return Recorded(window).client;
 }
 
 region::Point QtBackend::MousePosition() const {
@@ -510,15 +524,17 @@ void QtBackend::NoteMousePosition(int32_t x, int32_t y) {
 void QtBackend::NoteWindowRect(ui::WindowHandle window) {
   WindowMirror* m = Mirror(window);
   QWidget* top = m != nullptr ? m->top() : nullptr;
-  region::Rect r;
+  Placed placed;
   if (top != nullptr && top->isVisible()) {
     // A sub-window's geometry is in its area; a top-level window's frame is on the screen.
     const QRect g =
         top->isWindow() ? top->frameGeometry() : QRect(top->mapToGlobal(QPoint(0, 0)), top->size());
-    r = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    placed.window = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    if (const QWidget* client = m->client())
+      placed.client = {0, 0, client->width(), client->height()};
   }
   std::lock_guard lock(desktop_mutex_);
-  if (top != nullptr) rects_[window] = r;
+  if (top != nullptr) rects_[window] = placed;
   if (creating_.erase(window) != 0) created_.notify_all();
 }
 
