@@ -1,6 +1,9 @@
-// A balloon-shaped window on Qt's offscreen platform: the window is masked by its outline and
-// draws its own caption and frame; shaped again once it does, the outline lies over its
-// caption and its controls as they are drawn.
+// The assistant's window shapes on Qt's offscreen platform: a balloon-shaped window is masked
+// by its outline and draws its own caption and frame (shaped again once it does, the outline
+// lies over its caption and its controls as they are drawn); a window an empty outline hid
+// comes back with rounded corners.
+#include <functional>
+
 #include <QCoreApplication>
 #include <QPoint>
 #include <QRegion>
@@ -15,6 +18,8 @@
 #include "platform/qt/settle.h"
 #include "platform/qt/window_mirror.h"
 #include "platform/qt/window_shape.h"
+#include "platform/region/region.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/statements.h"
 #include "platform/ui/structure.h"
 #include "platform/ui/thread.h"
@@ -35,28 +40,55 @@ constexpr ui::WindowStructure kWindow{"shapetest", "P1$WINDOW",      ui::WindowK
 constexpr ui::FieldId kOk = kWindow.Equate("?Ok");
 constexpr ui::FieldId kText = kWindow.Equate("?Text");
 
-TEST(WindowShapesOnQt, ABalloonShapedWindowIsMaskedOverItsCaptionAndControls) {
+// The window of kWindow on the program's thread, shaped at the user events the test posts.
+class WindowShapesOnQt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    display.SetProgramEndedHandler([] {});
+  }
+  void TearDown() override {
+    for (ui::WindowHandle h : display.Windows()) {
+      if (WindowMirror* m = display.Mirror(h)) m->CloseBoxPressed();
+    }
+    platform::qt::Settle(runtime);
+    runtime.Join();
+    QCoreApplication::sendPostedEvents();
+  }
+
+  // Opens the window; at each user event the program calls `shape`. Answers its mirror.
+  WindowMirror* Open(std::function<void(ZOVAgentClass&, ui::WindowHandle, ui::EventId)> shape) {
+    runtime.StartMain([this, shape] {
+      ui::Window window(kWindow);
+      window.Open();
+      while (window.Accept()) {
+        if (ui::Event() >= ui::kEventUser) shape(agent, window.handle(), ui::Event());
+      }
+    });
+    platform::qt::Settle(runtime);
+    return display.Mirror(display.FindWindow("Balloon"));
+  }
+  void Post(WindowMirror* m, ui::EventId event) {
+    ui::PostToWindow(m->handle(), event);
+    platform::qt::Settle(runtime);
+  }
+
+  // Declared in the order they are built: the program's thread ends before the assistant.
   platform::files::InTempDirForTest dir;
   AgentFiles files;
-  ZOVAgentClass agent(files);
+  ZOVAgentClass agent{files};
   platform::qt::QtBackend display;
-  display.SetProgramEndedHandler([] {});
   ui::Runtime runtime{display};
-  runtime.StartMain([&agent] {
-    ui::Window window(kWindow);
-    window.Open();
-    while (window.Accept()) {
-      if (ui::Event() == ui::kEventUser) BalloonShape(agent, window.handle(), kOk, kText, 1);
-    }
+};
+
+TEST_F(WindowShapesOnQt, ABalloonShapedWindowIsMaskedOverItsCaptionAndControls) {
+  WindowMirror* m = Open([](ZOVAgentClass& agent, ui::WindowHandle h, ui::EventId) {
+    BalloonShape(agent, h, kOk, kText, 1);
   });
-  platform::qt::Settle(runtime);
-  WindowMirror* m = display.Mirror(display.FindWindow("Balloon"));
   ASSERT_NE(m, nullptr);
   QWidget* top = m->top();
   EXPECT_TRUE(top->mask().isEmpty());
 
-  ui::PostToWindow(m->handle(), ui::kEventUser);
-  platform::qt::Settle(runtime);
+  Post(m, ui::kEventUser);
   ASSERT_NE(m->view().shape, nullptr);
   QRegion outline;
   for (const platform::region::Rect& r : m->view().shape->Rects()) {
@@ -67,8 +99,8 @@ TEST(WindowShapesOnQt, ABalloonShapedWindowIsMaskedOverItsCaptionAndControls) {
   EXPECT_TRUE(platform::qt::DrawsOwnFrame(*top));
   EXPECT_TRUE(top->isVisible());
 
-  ui::PostToWindow(m->handle(), ui::kEventUser);
-  platform::qt::Settle(runtime);
+  // Measured again now that the window draws its own caption and frame.
+  Post(m, ui::kEventUser);
   const QRegion mask = top->mask();
   auto centre = [top](const QWidget* w) { return w->mapTo(top, w->rect().center()); };
   EXPECT_TRUE(mask.contains(centre(m->widget(kOk))));
@@ -79,11 +111,30 @@ TEST(WindowShapesOnQt, ABalloonShapedWindowIsMaskedOverItsCaptionAndControls) {
   EXPECT_TRUE(mask.contains(QPoint(top->width() / 2, frame + caption / 2)));
   EXPECT_FALSE(mask.contains(
       m->client()->mapTo(top, QPoint(m->client()->width() / 2, m->client()->height() * 3 / 4))));
+}
 
-  m->CloseBoxPressed();
-  platform::qt::Settle(runtime);
-  runtime.Join();
-  QCoreApplication::sendPostedEvents();
+// The train window vanishes behind an empty outline while another window has the screen;
+// RoundCorners brings it back, rounded as large as it was.
+TEST_F(WindowShapesOnQt, RoundCornersBringsBackAWindowAnEmptyOutlineHid) {
+  constexpr ui::EventId kClear = ui::kEventUser;
+  constexpr ui::EventId kRound = ui::kEventUser + 1;
+  WindowMirror* m = Open([](ZOVAgentClass& agent, ui::WindowHandle h, ui::EventId event) {
+    if (event == kClear) ui::SetWindowRgn(h, platform::region::Region(), /*redraw=*/true);
+    if (event == kRound) RoundCorners(agent, h);
+  });
+  ASSERT_NE(m, nullptr);
+  QWidget* top = m->top();
+  Post(m, kClear);
+  EXPECT_FALSE(top->isVisible());
+
+  Post(m, kRound);
+  EXPECT_TRUE(top->isVisible());
+  const QRegion mask = top->mask();
+  const QRect all = top->rect();
+  EXPECT_EQ(mask.boundingRect(), all);
+  EXPECT_FALSE(mask.contains(all.topLeft()));
+  EXPECT_FALSE(mask.contains(all.bottomRight()));
+  EXPECT_TRUE(mask.contains(all.center()));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/region/region.h"
 #include "platform/testing/scripted_display.h"
 #include "platform/testing/scripted_user.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/statements.h"
 #include "platform/ui/structure.h"
 #include "platform/ui/thread.h"
@@ -95,14 +96,19 @@ class WindowShapesTest : public ::testing::Test {
 
 // The corners are cut by a quarter ellipse 15 pixels across: the second pixel in from a
 // corner lies outside it (a smaller one would keep it), the third inside (a larger one would
-// cut it).
+// cut it). The window had vanished behind an empty outline, as the train window does while
+// another has the screen.
 TEST_F(WindowShapesTest, RoundCornersRoundsTheWholeWindowBy15Pixels) {
   // Maximized on a desktop of 300 by 200 pixels, away from the screen's corner.
   display.TEST_SetDesktopRect({50, 40, 350, 240});
   const ui::WindowHandle w = Open(
       kEmptyWindow,
       [](ZOVAgentClass& agent, ui::WindowHandle h, int32_t) { RoundCorners(agent, h); },
-      [] { ui::SetProp(0, ui::Prop::Maximize, 1); });
+      [] {
+        ui::SetProp(0, ui::Prop::Maximize, 1);
+        ui::SetWindowRgn(ui::GetPropNumber(0, ui::Prop::Handle), platform::region::Region(),
+                         /*redraw=*/true);
+      });
   const platform::region::Region shape = Shaped(w, 0);
   EXPECT_EQ(shape.BoundingBox(), (platform::region::Rect{0, 0, 300, 200}));
   struct Probe {

@@ -30,6 +30,7 @@
 #include "platform/qt/press_routing.h"
 #include "platform/qt/stored_style.h"
 #include "platform/qt/window_mirror.h"
+#include "platform/qt/window_shape.h"
 
 namespace platform::qt {
 namespace {
@@ -525,10 +526,13 @@ void QtBackend::NoteWindowRect(ui::WindowHandle window) {
   WindowMirror* m = Mirror(window);
   QWidget* top = m != nullptr ? m->top() : nullptr;
   Placed placed;
-  if (top != nullptr && top->isVisible()) {
-    // A sub-window's geometry is in its area; a top-level window's frame is on the screen.
-    const QRect g =
-        top->isWindow() ? top->frameGeometry() : QRect(top->mapToGlobal(QPoint(0, 0)), top->size());
+  if (top != nullptr && (top->isVisible() || m->hidden_by_shape())) {
+    // A sub-window's geometry is in its area; a top-level window's frame is on the screen,
+    // the one it draws itself inside its geometry (the system's, gone, may still be counted
+    // while the window is hidden).
+    const QRect g = !top->isWindow()      ? QRect(top->mapToGlobal(QPoint(0, 0)), top->size())
+                    : DrawsOwnFrame(*top) ? top->geometry()
+                                          : top->frameGeometry();
     placed.window = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     if (const QWidget* client = m->client())
       placed.client = {0, 0, client->width(), client->height()};

@@ -101,6 +101,7 @@ class QtBackend final : public ui::DisplayBackend {
   // The text measured in the control's stored font on the calling thread; a button adds the
   // room the style's push button takes around its text.
   ui::SizePx NaturalSize(ui::WindowHandle window, const ui::ControlView& control) const override;
+  // A window an empty outline shows nowhere keeps its rectangle: only the outline hides it.
   region::Rect WindowRect(ui::WindowHandle window) const override;
   // The size of the widget the controls sit in.
   region::Rect ClientRect(ui::WindowHandle window) const override;
