@@ -534,8 +534,14 @@ void QtBackend::NoteWindowRect(ui::WindowHandle window) {
                     : DrawsOwnFrame(*top) ? top->geometry()
                                           : top->frameGeometry();
     placed.window = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-    if (const QWidget* client = m->client())
+    if (const auto* main = qobject_cast<const QMainWindow*>(top)) {
+      // A frame's client area is all below its menu bar: tool strip, MDI area, status bar.
+      const QWidget* bar = main->menuWidget();
+      const int bar_height = bar != nullptr && bar->isVisible() ? bar->height() : 0;
+      placed.client = {0, 0, main->width(), main->height() - bar_height};
+    } else if (const QWidget* client = m->client()) {
       placed.client = {0, 0, client->width(), client->height()};
+    }
   }
   std::lock_guard lock(desktop_mutex_);
   if (top != nullptr) rects_[window] = placed;

@@ -103,7 +103,7 @@ class QtBackend final : public ui::DisplayBackend {
   ui::SizePx NaturalSize(ui::WindowHandle window, const ui::ControlView& control) const override;
   // A window an empty outline shows nowhere keeps its rectangle: only the outline hides it.
   region::Rect WindowRect(ui::WindowHandle window) const override;
-  // The size of the widget the controls sit in.
+  // The size of the widget the controls sit in; for the frame, of all below its menu bar.
   region::Rect ClientRect(ui::WindowHandle window) const override;
   // The primary screen's available area as it was when the backend was made.
   region::Rect DesktopRect() const override { return desktop_; }

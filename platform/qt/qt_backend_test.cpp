@@ -417,6 +417,18 @@ TEST_F(QtBackendTest, TheClientRectIsWhereTheControlsSit) {
   EXPECT_EQ(m.client()->width(), ui::HorizontalPixels(200, metrics));
 }
 
+// The frame's client area holds its tool strip, MDI area and status bar: all below its menu
+// bar.
+TEST_F(QtBackendTest, TheFramesClientRectIsAllBelowItsMenuBar) {
+  WindowMirror& frame = Start({}, "Pexolind gallery");
+  auto* main = qobject_cast<QMainWindow*>(frame.top());
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(main->menuBar()->isVisible());
+  const int below_menu = main->height() - main->menuBar()->height();
+  EXPECT_GT(below_menu, main->centralWidget()->height());
+  EXPECT_EQ(display.ClientRect(frame.handle()), (region::Rect{0, 0, main->width(), below_menu}));
+}
+
 constexpr ui::WindowStructure kHostWindow{"qttest$host", "P1$WINDOW",        ui::WindowKind::kPlain,
                                           "Host",        {-100, -100, 0, 0}, {}};
 
