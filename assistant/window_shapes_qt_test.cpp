@@ -4,7 +4,6 @@
 // comes back with rounded corners.
 #include <functional>
 
-#include <QCoreApplication>
 #include <QPoint>
 #include <QRegion>
 #include <QWidget>
@@ -19,6 +18,7 @@
 #include "platform/qt/window_mirror.h"
 #include "platform/qt/window_shape.h"
 #include "platform/region/region.h"
+#include "platform/testing/qt_window_test.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/statements.h"
 #include "platform/ui/structure.h"
@@ -41,43 +41,29 @@ constexpr ui::FieldId kOk = kWindow.Equate("?Ok");
 constexpr ui::FieldId kText = kWindow.Equate("?Text");
 
 // The window of kWindow on the program's thread, shaped at the user events the test posts.
-class WindowShapesOnQt : public ::testing::Test {
+class WindowShapesOnQt : public platform::testing::QtWindowTest {
  protected:
-  void SetUp() override {
-    display.SetProgramEndedHandler([] {});
-  }
-  void TearDown() override {
-    for (ui::WindowHandle h : display.Windows()) {
-      if (WindowMirror* m = display.Mirror(h)) m->CloseBoxPressed();
-    }
-    platform::qt::Settle(runtime);
-    runtime.Join();
-    QCoreApplication::sendPostedEvents();
-  }
-
   // Opens the window; at each user event the program calls `shape`. Answers its mirror.
   WindowMirror* Open(std::function<void(ZOVAgentClass&, ui::WindowHandle, ui::EventId)> shape) {
-    runtime.StartMain([this, shape] {
-      ui::Window window(kWindow);
-      window.Open();
-      while (window.Accept()) {
-        if (ui::Event() >= ui::kEventUser) shape(agent, window.handle(), ui::Event());
-      }
-    });
-    platform::qt::Settle(runtime);
-    return display.Mirror(display.FindWindow("Balloon"));
+    return Start(
+        [this, shape] {
+          ui::Window window(kWindow);
+          window.Open();
+          while (window.Accept()) {
+            if (ui::Event() >= ui::kEventUser) shape(agent, window.handle(), ui::Event());
+          }
+        },
+        "Balloon");
   }
   void Post(WindowMirror* m, ui::EventId event) {
     ui::PostToWindow(m->handle(), event);
     platform::qt::Settle(runtime);
   }
 
-  // Declared in the order they are built: the program's thread ends before the assistant.
+  // The program's thread has ended (TearDown) before these go.
   platform::files::InTempDirForTest dir;
   AgentFiles files;
   ZOVAgentClass agent{files};
-  platform::qt::QtBackend display;
-  ui::Runtime runtime{display};
 };
 
 TEST_F(WindowShapesOnQt, ABalloonShapedWindowIsMaskedOverItsCaptionAndControls) {
