@@ -265,6 +265,17 @@ region::Rect HeadlessBackend::WindowRect(WindowHandle window) const {
   return WindowRectLocked(window);
 }
 
+region::Rect HeadlessBackend::ClientRect(WindowHandle window) const {
+  std::lock_guard lock(mutex_);
+  const auto it = windows_.find(window);
+  const region::Rect outer = WindowRectLocked(window);
+  if (it == windows_.end() || outer.empty()) return {};
+  // The frame is as wide on every side; the caption lies between the top frame and the client.
+  const region::Point offset = ClientOffset(it->second.view);
+  return {0, 0, outer.right - outer.left - 2 * offset.x,
+          outer.bottom - outer.top - offset.y - offset.x};
+}
+
 region::Point HeadlessBackend::ClientOffset(const WindowView& view) const {
   if (view.structure != nullptr && (view.structure->attrs & ui::kAttrToolBox)) return {0, 0};
   return {SystemMetric(32), SystemMetric(32) + SystemMetric(4)};

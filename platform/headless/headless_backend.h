@@ -129,6 +129,8 @@ class HeadlessBackend : public ui::DisplayBackend {
   // tool window has neither, and docked it lies along its side of the frame's client area.
   // A window of 0 by 0 is nowhere: the empty rectangle.
   region::Rect WindowRect(WindowHandle window) const override;
+  // WindowRect less the frames and caption, where the window has them.
+  region::Rect ClientRect(WindowHandle window) const override;
   // The screen pixel of point (x, y) in the window's units (dialog units, or pixels when its
   // Pixels is set), as the mouse there reports it; (0, 0) for a window that is not open.
   region::Point ScreenPoint(WindowHandle window, int32_t x, int32_t y) const;

@@ -30,6 +30,7 @@
 #include "platform/qt/press_routing.h"
 #include "platform/qt/stored_style.h"
 #include "platform/qt/window_mirror.h"
+#include "platform/qt/window_shape.h"
 
 namespace platform::qt {
 namespace {
@@ -86,7 +87,13 @@ class InputFilter final : public QObject {
       case QEvent::Hide: {
         ui::WindowHandle window = 0;
         if (FieldOfObject(object, &window) != ui::kNoField || window == 0) return false;
-        if (WindowMirror* m = backend_.Mirror(window); m != nullptr && m->top() == object) {
+        WindowMirror* m = backend_.Mirror(window);
+        if (m != nullptr && m->client() == object && m->top() != object) {
+          // The client area is laid out inside the window after the window itself changed.
+          backend_.NoteWindowRect(window);
+          return false;
+        }
+        if (m != nullptr && m->top() == object) {
           backend_.NoteWindowRect(window);
           // Only what the user (or the window manager) did is input.
           const bool placed = e->type() == QEvent::Move || e->type() == QEvent::Resize;
@@ -481,7 +488,7 @@ ui::SizePx QtBackend::NaturalSize(ui::WindowHandle /*window*/,
   return size;
 }
 
-region::Rect QtBackend::WindowRect(ui::WindowHandle window) const {
+QtBackend::Placed QtBackend::Recorded(ui::WindowHandle window) const {
   std::unique_lock lock(desktop_mutex_);
   if (creating_.contains(window) && QThread::currentThread() != context_->thread()) {
     // The GUI thread never takes the runtime lock, so it gets there; the bound is for a GUI
@@ -489,7 +496,15 @@ region::Rect QtBackend::WindowRect(ui::WindowHandle window) const {
     created_.wait_for(lock, std::chrono::seconds(5), [&] { return !creating_.contains(window); });
   }
   const auto it = rects_.find(window);
-  return it != rects_.end() ? it->second : region::Rect{};
+  return it != rects_.end() ? it->second : Placed{};
+}
+
+region::Rect QtBackend::WindowRect(ui::WindowHandle window) const {
+  return Recorded(window).window;
+}
+
+region::Rect QtBackend::ClientRect(ui::WindowHandle window) const {
+  return Recorded(window).client;
 }
 
 region::Point QtBackend::MousePosition() const {
@@ -510,15 +525,26 @@ void QtBackend::NoteMousePosition(int32_t x, int32_t y) {
 void QtBackend::NoteWindowRect(ui::WindowHandle window) {
   WindowMirror* m = Mirror(window);
   QWidget* top = m != nullptr ? m->top() : nullptr;
-  region::Rect r;
-  if (top != nullptr && top->isVisible()) {
-    // A sub-window's geometry is in its area; a top-level window's frame is on the screen.
-    const QRect g =
-        top->isWindow() ? top->frameGeometry() : QRect(top->mapToGlobal(QPoint(0, 0)), top->size());
-    r = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+  Placed placed;
+  if (top != nullptr && (top->isVisible() || m->hidden_by_shape())) {
+    // A sub-window's geometry is in its area; a top-level window's frame is on the screen,
+    // the one it draws itself inside its geometry (the system's, gone, may still be counted
+    // while the window is hidden).
+    const QRect g = !top->isWindow()      ? QRect(top->mapToGlobal(QPoint(0, 0)), top->size())
+                    : DrawsOwnFrame(*top) ? top->geometry()
+                                          : top->frameGeometry();
+    placed.window = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    if (const auto* main = qobject_cast<const QMainWindow*>(top)) {
+      // A frame's client area is all below its menu bar: tool strip, MDI area, status bar.
+      const QWidget* bar = main->menuWidget();
+      const int bar_height = bar != nullptr && bar->isVisible() ? bar->height() : 0;
+      placed.client = {0, 0, main->width(), main->height() - bar_height};
+    } else if (const QWidget* client = m->client()) {
+      placed.client = {0, 0, client->width(), client->height()};
+    }
   }
   std::lock_guard lock(desktop_mutex_);
-  if (top != nullptr) rects_[window] = r;
+  if (top != nullptr) rects_[window] = placed;
   if (creating_.erase(window) != 0) created_.notify_all();
 }
 

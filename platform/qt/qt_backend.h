@@ -101,7 +101,10 @@ class QtBackend final : public ui::DisplayBackend {
   // The text measured in the control's stored font on the calling thread; a button adds the
   // room the style's push button takes around its text.
   ui::SizePx NaturalSize(ui::WindowHandle window, const ui::ControlView& control) const override;
+  // A window an empty outline shows nowhere keeps its rectangle: only the outline hides it.
   region::Rect WindowRect(ui::WindowHandle window) const override;
+  // The size of the widget the controls sit in; for the frame, of all below its menu bar.
+  region::Rect ClientRect(ui::WindowHandle window) const override;
   // The primary screen's available area as it was when the backend was made.
   region::Rect DesktopRect() const override { return desktop_; }
   bool ShowsOpacity() const override;
@@ -119,7 +122,8 @@ class QtBackend final : public ui::DisplayBackend {
   // in a system move of our own: a move moves it as far, a press or release ends the move.
   // True when the event was the move's.
   bool FollowSystemMove(QEvent::Type type, QPoint global);
-  // GUI thread: records where a window is now (and that it exists), and where the mouse is.
+  // GUI thread: records where a window is now and the size of its client area (and that it
+  // exists), and where the mouse is.
   void NoteWindowRect(ui::WindowHandle window);
   void NoteMousePosition(int32_t x, int32_t y);
 
@@ -159,8 +163,16 @@ class QtBackend final : public ui::DisplayBackend {
   const int32_t edge_px_;
   const QSize button_face_px_;  // what a push button adds around its text
 
-  mutable std::mutex desktop_mutex_;  // guards the three below
-  std::map<ui::WindowHandle, region::Rect> rects_;
+  // What NoteWindowRect recorded of a window: its rectangle and its client area.
+  struct Placed {
+    region::Rect window;
+    region::Rect client;
+  };
+  // What was recorded of the window, once the GUI thread has made it (see WindowRect).
+  Placed Recorded(ui::WindowHandle window) const;
+
+  mutable std::mutex desktop_mutex_;  // guards the four below
+  std::map<ui::WindowHandle, Placed> rects_;
   std::set<ui::WindowHandle> creating_;  // queued for the GUI thread, not yet made
   mutable std::condition_variable created_;
   region::Point mouse_;

@@ -56,6 +56,7 @@
 #include "platform/qt/stored_style.h"
 #include "platform/qt/widgets/widget_family.h"
 #include "platform/qt/window_mirror.h"
+#include "platform/region/shapes.h"
 #include "platform/testing/gallery.h"
 #include "platform/testing/pixel_probe.h"
 #include "platform/testing/window_test.h"
@@ -344,6 +345,88 @@ TEST_F(QtBackendTest, WindowRectsAreWhereTheWindowsAre) {
   EXPECT_EQ(display.DesktopRect(),
             (region::Rect{screen.left(), screen.top(), screen.left() + screen.width(),
                           screen.top() + screen.height()}));
+}
+
+constexpr ui::ControlDecl kClientControls[] = {
+    ui::Menubar(),
+    ui::Menu("?File", "&File"),
+    ui::Item("?Quit", "&Quit", "?File"),
+    ui::Button("?Ok", "&OK", {4, 4, 40, 14}),
+};
+constexpr ui::WindowStructure kClientWindow{"qttest$client",        "P1$WINDOW",
+                                            ui::WindowKind::kPlain, "Client",
+                                            {10, 10, 160, 80},      kClientControls};
+
+// The client area is the widget the controls sit in, below the menu bar and inside the
+// frame and caption. With an outline the window draws its own caption and frame around the
+// same client area; sized by the program, the client area follows.
+TEST_F(QtBackendTest, TheClientRectIsWhereTheControlsSit) {
+  constexpr ui::EventId kReport = ui::kEventUser;
+  constexpr ui::EventId kShape = ui::kEventUser + 1;
+  constexpr ui::EventId kWiden = ui::kEventUser + 2;
+  constexpr ui::EventId kNothing = ui::kEventUser + 3;
+  runtime.StartMain([this] {
+    ui::Window window(kClientWindow);
+    window.Open();
+    while (window.Accept()) {
+      const ui::WindowHandle h = window.handle();
+      if (ui::Event() == kShape) {
+        ui::SetWindowRgn(h, region::CreateRectRgn(0, 0, 100, 60), /*redraw=*/true);
+      }
+      if (ui::Event() == kWiden) ui::SetProp(0, ui::Prop::Width, 200);
+      if (ui::Event() == kReport) {
+        region::Rect outer;
+        region::Rect client;
+        const bool found = ui::GetWindowRect(h, &outer) && ui::GetClientRect(h, &client);
+        log.Add(std::to_string(found) + " " + std::to_string(outer.right - outer.left) + "x" +
+                std::to_string(outer.bottom - outer.top) + " " + std::to_string(client.left) + "," +
+                std::to_string(client.top) + " " + std::to_string(client.right) + "x" +
+                std::to_string(client.bottom));
+      }
+    }
+  });
+  WindowMirror& m = Find("Client");
+  const ui::TextMetrics metrics = display.Metrics();
+  const int32_t frame = display.SystemMetric(32);
+  const int32_t caption = display.SystemMetric(4);
+  // The program reads the rectangles once the display has shown what it did before.
+  auto report = [&](ui::EventId before) {
+    ui::PostToWindow(m.handle(), before);
+    Settle();
+    log.Clear();
+    ui::PostToWindow(m.handle(), kReport);
+    Settle();
+    const QRect g = m.top()->frameGeometry();
+    // What the program reads is what the screen shows.
+    EXPECT_EQ(log.lines(), std::vector<std::string>{"1 " + std::to_string(g.width()) + "x" +
+                                                    std::to_string(g.height()) + " 0,0 " +
+                                                    std::to_string(m.client()->width()) + "x" +
+                                                    std::to_string(m.client()->height())});
+  };
+  report(kNothing);
+  EXPECT_EQ(m.client()->width(), ui::HorizontalPixels(160, metrics));
+  EXPECT_EQ(m.client()->height(), ui::VerticalPixels(80, metrics));
+  report(kShape);
+  // The frame is as wide on every side, and above the client lie the caption and the menu.
+  const QMenuBar* menu = m.top()->findChild<QMenuBar*>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(m.top()->frameGeometry().width() - m.client()->width(), 2 * frame);
+  EXPECT_EQ(m.top()->frameGeometry().height() - m.client()->height(),
+            2 * frame + caption + menu->height());
+  report(kWiden);
+  EXPECT_EQ(m.client()->width(), ui::HorizontalPixels(200, metrics));
+}
+
+// The frame's client area holds its tool strip, MDI area and status bar: all below its menu
+// bar.
+TEST_F(QtBackendTest, TheFramesClientRectIsAllBelowItsMenuBar) {
+  WindowMirror& frame = Start({}, "Pexolind gallery");
+  auto* main = qobject_cast<QMainWindow*>(frame.top());
+  ASSERT_NE(main, nullptr);
+  ASSERT_TRUE(main->menuBar()->isVisible());
+  const int below_menu = main->height() - main->menuBar()->height();
+  EXPECT_GT(below_menu, main->centralWidget()->height());
+  EXPECT_EQ(display.ClientRect(frame.handle()), (region::Rect{0, 0, main->width(), below_menu}));
 }
 
 constexpr ui::WindowStructure kHostWindow{"qttest$host", "P1$WINDOW",        ui::WindowKind::kPlain,

@@ -102,6 +102,8 @@ class WindowMirror {
   bool applying() const { return applying_ > 0; }
   // True once the program closes the window: the close box no longer asks.
   bool closing() const { return closing_; }
+  // True while an empty outline shows the window nowhere: it keeps its place and size.
+  bool hidden_by_shape() const { return hidden_by_shape_; }
   // The user moved or sized the window: its place and client size go back in dialog units.
   void PostPlacement(bool moved);
   // Called by the top widget's close event: a close box or Alt+F4 asks the program.

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QRegion>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/widgets/widget_support.h"
@@ -116,7 +117,14 @@ void WindowMirror::ApplyGeometry(const ui::RectDu& before) {
 void WindowMirror::ApplyShape() {
   if (!top_) return;
   // Frameless with a drawn caption and frame while shaped; TopMost and Opacity.
+  const bool drew_frame = DrawsOwnFrame(*top_);
   ApplyWindowLook(*top_, view_, backend_.SystemMetric(32), backend_.SystemMetric(4));
+  if (DrawsOwnFrame(*top_) != drew_frame) {
+    // The system's frame comes or goes once the window shows again, without the window
+    // moving or resizing itself.
+    QTimer::singleShot(
+        0, top_, [backend = &backend_, handle = view_.handle] { backend->NoteWindowRect(handle); });
+  }
   const std::shared_ptr<const region::Region>& shape = view_.shape;
   if (shape && shape->empty()) {
     // An empty outline shows the window nowhere.

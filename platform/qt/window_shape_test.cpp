@@ -155,6 +155,59 @@ TEST(WindowOutline, AnEmptyOutlineHidesTheWindowUntilAnotherOneShowsIt) {
   QCoreApplication::sendPostedEvents();
 }
 
+// Hidden by an empty outline, the window keeps its place and size: an outline made from its
+// rectangle brings it back as it was.
+TEST(WindowOutline, AWindowHiddenByAnEmptyOutlineKeepsItsRectangle) {
+  QtBackend display;
+  display.SetProgramEndedHandler([] {});
+  ui::Runtime runtime{display};
+  constexpr ui::EventId kEmpty = ui::kEventUser;
+  constexpr ui::EventId kWhole = ui::kEventUser + 1;
+  std::mutex mutex;
+  std::vector<region::Rect> read;
+  runtime.StartMain([&] {
+    ui::Window window(kShapedWindow);
+    window.Open();
+    while (window.Accept()) {
+      if (ui::Event() == kEmpty) ui::SetWindowRgn(window.handle(), region::Region(), true);
+      if (ui::Event() == kWhole) {
+        region::Rect rect;
+        ui::GetWindowRect(window.handle(), &rect);
+        {
+          std::lock_guard lock(mutex);
+          read.push_back(rect);
+        }
+        ui::SetWindowRgn(
+            window.handle(),
+            region::CreateRectRgn(0, 0, rect.right - rect.left, rect.bottom - rect.top), true);
+      }
+    }
+  });
+  Settle(runtime);
+  WindowMirror* m = display.Mirror(display.FindWindow("Shaped"));
+  ASSERT_NE(m, nullptr);
+  QWidget* top = m->top();
+  ui::PostToWindow(m->handle(), kEmpty);
+  Settle(runtime);
+  ASSERT_FALSE(top->isVisible());
+  ui::PostToWindow(m->handle(), kWhole);
+  Settle(runtime);
+  EXPECT_TRUE(top->isVisible());
+  const QRect g = top->frameGeometry();
+  {
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0],
+              (region::Rect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()}));
+  }
+  EXPECT_EQ(top->mask(), QRegion(top->rect()));
+
+  m->CloseBoxPressed();
+  Settle(runtime);
+  runtime.Join();
+  QCoreApplication::sendPostedEvents();
+}
+
 using platform::testing::kBehindWindow;
 using platform::testing::kFrontWindow;
 

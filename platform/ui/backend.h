@@ -283,6 +283,10 @@ class DesktopServices {
   // The window's rectangle on the screen in pixels, frame and caption included; the empty
   // rectangle for a window the backend does not show.
   virtual region::Rect WindowRect(WindowHandle window) const = 0;
+  // The window's client area in pixels, as (0, 0, width, height): what lies inside the frame
+  // and caption WindowRect includes; the empty rectangle for a window the backend does not
+  // show.
+  virtual region::Rect ClientRect(WindowHandle window) const = 0;
   // The desktop's rectangle in pixels: the part of the screen windows may cover.
   virtual region::Rect DesktopRect() const = 0;
   // True when the desktop composites windows, so a top-level window's Opacity shows.

@@ -31,6 +31,13 @@ bool GetWindowRect(WindowHandle window, region::Rect* rect) {
   return true;
 }
 
+bool GetClientRect(WindowHandle window, region::Rect* rect) {
+  AssertRuntimeLockHeld();
+  if (detail::FindWindow(window) == nullptr) return false;
+  *rect = detail::Backend().ClientRect(window);
+  return true;
+}
+
 bool GetWindowPlacement(WindowHandle window, WindowPlacement* placement) {
   AssertRuntimeLockHeld();
   const Window* w = detail::FindWindow(window);

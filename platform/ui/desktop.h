@@ -39,6 +39,11 @@ inline WindowHandle GetDesktopWindow() { return kDesktopWindow; }
 // `window` as its handle.
 bool GetWindowRect(WindowHandle window, region::Rect* rect);
 
+// GetClientRect: the window's client area, inside the frame and caption the display draws, as
+// (0, 0, width, height) in pixels. False (and `rect` left alone) when no open window has
+// `window` as its handle.
+bool GetClientRect(WindowHandle window, region::Rect* rect);
+
 // GetWindowPlacement: the show state and the normal (restored) rectangle on the screen.
 inline constexpr int32_t kSwShowNormal = 1;
 inline constexpr int32_t kSwShowMinimized = 2;

@@ -4,6 +4,7 @@
 #include "platform/ui/desktop.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,85 @@ TEST_F(DesktopTest, APressReachesOnlyTheControlUnderTheCursorWithTheLeftButton) 
     user.ReleaseButton(c.button);
     EXPECT_EQ(log.lines().size(), c.clicks ? 1u : 0u) << c.at.x << "," << c.at.y;
   }
+}
+
+// An empty outline shows the window nowhere: a press where it lies does not reach it, until
+// the window takes its plain rectangle back.
+TEST_F(DesktopTest, AWindowWithAnEmptyOutlineTakesNoPress) {
+  constexpr EventId kEmpty = 0x500;
+  constexpr EventId kPlain = 0x501;
+  runtime.StartMain([this] {
+    Window window(kWindow);
+    window.Open();
+    while (window.Accept()) {
+      if (Event() == kEmpty) SetWindowRgn(window.handle(), region::Region(), /*redraw=*/true);
+      if (Event() == kPlain) SetWindowRgn(window.handle(), std::nullopt, /*redraw=*/true);
+      if (Event() == kEventAccepted) log.Add("ok");
+    }
+  });
+  const WindowHandle w = user.Window("Desktop");
+  auto press = [&] {
+    user.MoveCursor(40, 80);  // over the button
+    user.PressButton();
+    user.ReleaseButton();
+  };
+  press();
+  PostToWindow(w, kEmpty);
+  press();
+  PostToWindow(w, kPlain);
+  press();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"ok", "ok"}));
+}
+
+constexpr WindowStructure kToolWindow{
+    "test$desktop", "P2$TOOL", WindowKind::kPlain, "Tool", {10, 10, 90, 150}, {}, {}, kAttrToolBox};
+
+// The client area is what the frame and caption leave of the window's rectangle, however
+// the window came by its size; a tool window has neither.
+TEST_F(DesktopTest, GetClientRectIsTheWindowLessItsFrameAndCaption) {
+  constexpr EventId kReport = 0x500;
+  constexpr EventId kMaximize = 0x501;
+  runtime.StartMain([this] {
+    Window window(kWindow);
+    window.Open();
+    auto report = [&](std::string what, WindowHandle h) {
+      region::Rect outer;
+      region::Rect client{-1, -1, -1, -1};
+      const bool found = GetWindowRect(h, &outer) && GetClientRect(h, &client);
+      log.Add(what + " " + std::to_string(found) + " " + std::to_string(client.left) + "," +
+              std::to_string(client.top) + " " + std::to_string(client.right) + "x" +
+              std::to_string(client.bottom) + " of " + std::to_string(outer.right - outer.left) +
+              "x" + std::to_string(outer.bottom - outer.top));
+    };
+    report("opened", window.handle());
+    region::Rect untouched{-1, -1, -1, -1};
+    log.Add("no such window " + std::to_string(GetClientRect(window.handle() + 5, &untouched)) +
+            " " + std::to_string(untouched.right));
+    {
+      Window tool(kToolWindow);
+      tool.Open();
+      report("tool", tool.handle());
+    }
+    while (window.Accept()) {
+      if (Event() == kReport) report("now", window.handle());
+      if (Event() == kMaximize) SetProp(0, Prop::Maximize, 1);
+    }
+  });
+  const WindowHandle w = user.Window("Desktop");
+  user.SizeWindow(w, 100, 50);
+  PostToWindow(w, kReport);
+  PostToWindow(w, kMaximize);
+  PostToWindow(w, kReport);
+  user.WaitUntilIdle();
+  // 120 by 60 dialog units are 240 by 120 pixels; the frames add 4 on each side and the
+  // caption 19. Maximized, the window covers the desktop of 1024 by 768.
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{
+                             "opened 1 0,0 240x120 of 248x147",
+                             "no such window 0 -1",
+                             "tool 1 0,0 180x300 of 180x300",
+                             "now 1 0,0 200x100 of 208x127",
+                             "now 1 0,0 1016x741 of 1024x768",
+                         }));
 }
 
 constexpr ControlDecl kMenuControls[] = {

@@ -46,6 +46,10 @@ region::Rect ForwardingBackend::WindowRect(WindowHandle window) const {
   return target_.WindowRect(window);
 }
 
+region::Rect ForwardingBackend::ClientRect(WindowHandle window) const {
+  return target_.ClientRect(window);
+}
+
 region::Rect ForwardingBackend::DesktopRect() const { return target_.DesktopRect(); }
 bool ForwardingBackend::ShowsOpacity() const { return target_.ShowsOpacity(); }
 region::Point ForwardingBackend::MousePosition() const { return target_.MousePosition(); }
