@@ -79,6 +79,17 @@ class ChooseTopicTest : public ProgramTest {
     const auto w = display.FindWindow(kTitle);
     return w ? w->view.handle : 0;
   }
+  // Runs the program with F12 pressed on the frame, and lets what it started play; the
+  // chooser's window, or 0 when none opened.
+  WindowHandle RunF12() {
+    WindowHandle w = 1;
+    RunProgram([&](ScriptedUser& user) {
+      platform::headless::VirtualClock clock(user.runtime(), display);
+      w = PressF12(user);
+      LetPlay(clock);
+    });
+    return w;
+  }
   // Lets a topic that started play to its time-out.
   static void LetPlay(platform::headless::VirtualClock& clock) { clock.Advance(150); }
 
@@ -264,13 +275,7 @@ TEST_F(ChooseTopicTest, DownInTheListMovesItsSelectionAndPlaysNothing) {
 TEST_F(ChooseTopicTest, OneTopicPlaysAtOnceWithoutAWindow) {
   StoreTopic("Afdrukken");
   ExpectPlayed("Afdrukken");
-  WindowHandle w = 1;
-  RunProgram([&](ScriptedUser& user) {
-    platform::headless::VirtualClock clock(user.runtime(), display);
-    w = PressF12(user);
-    LetPlay(clock);
-  });
-  EXPECT_EQ(w, 0);
+  EXPECT_EQ(RunF12(), 0);
   EXPECT_EQ(Played(), std::vector<std::string>{"Afdrukken"});
 }
 
@@ -280,13 +285,7 @@ TEST_F(ChooseTopicTest, WithoutATopicF12ShowsNothing) {
   other.PROCEDURENAME = "ChooseODBCconnection";
   other.ONDERWERP = "Verbinden";
   assistant::testing::StoreAgentStep(other);
-  WindowHandle w = 1;
-  RunProgram([&](ScriptedUser& user) {
-    platform::headless::VirtualClock clock(user.runtime(), display);
-    w = PressF12(user);
-    LetPlay(clock);
-  });
-  EXPECT_EQ(w, 0);
+  EXPECT_EQ(RunF12(), 0);
   EXPECT_EQ(Played(), std::vector<std::string>{});
 }
 
