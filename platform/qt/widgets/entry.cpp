@@ -56,6 +56,15 @@ class KeyedLineEdit final : public QLineEdit {
   ui::KeyCode editing_key_ = 0;
 };
 
+// The runtime counts the positions of SelStart and SelEnd in bytes of the UTF-8 text, the
+// line edit in characters of its own.
+int BytesBefore(const QString& text, int position) {
+  return static_cast<int>(text.left(position).toUtf8().size());
+}
+int CharactersBefore(const QString& text, int bytes) {
+  return static_cast<int>(QString::fromUtf8(text.toUtf8().left(bytes)).size());
+}
+
 // Reports the entry's text, the key that edited it and the selection it left.
 void PostEdited(WindowMirror& mirror, ui::FieldId field, const KeyedLineEdit& e) {
   if (mirror.applying()) return;
@@ -65,8 +74,8 @@ void PostEdited(WindowMirror& mirror, ui::FieldId field, const KeyedLineEdit& e)
   in.text = e.text().toStdString();
   in.key = e.editing_key();
   const bool selection = e.hasSelectedText();
-  in.sel_start = (selection ? e.selectionStart() : e.cursorPosition()) + 1;
-  in.sel_end = selection ? e.selectionEnd() : in.sel_start - 1;
+  in.sel_start = BytesBefore(e.text(), selection ? e.selectionStart() : e.cursorPosition()) + 1;
+  in.sel_end = selection ? BytesBefore(e.text(), e.selectionEnd()) : in.sel_start - 1;
   mirror.Post(in);
 }
 
@@ -119,11 +128,13 @@ class EntryFamily final : public WidgetFamily {
     if (item.view.selection_serial == before.selection_serial || !item.widget) return;
     auto* e = static_cast<QLineEdit*>(item.widget.data());
     const auto& props = item.view.properties;
-    const int size = static_cast<int>(e->text().size());
-    const int start =
-        std::clamp(static_cast<int>(TextToNumber(PropOf(props, Prop::SelStart))) - 1, 0, size);
-    const int end =
-        std::clamp(static_cast<int>(TextToNumber(PropOf(props, Prop::SelEnd))), 0, size);
+    const int size = static_cast<int>(e->text().toUtf8().size());
+    const int start = CharactersBefore(
+        e->text(),
+        std::clamp(static_cast<int>(TextToNumber(PropOf(props, Prop::SelStart))) - 1, 0, size));
+    const int end = CharactersBefore(
+        e->text(),
+        std::clamp(static_cast<int>(TextToNumber(PropOf(props, Prop::SelEnd))), 0, size));
     if (end > start) {
       e->setSelection(start, end - start);
     } else {

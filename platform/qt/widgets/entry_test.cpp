@@ -77,6 +77,15 @@ TEST_F(EntryTest, EachEditingKeyIsReportedWithTheSelectionItLeft) {
             (std::vector<std::string>{"x 88 2-1", "xy 89 3-2", "xy 37 2-1", "y 8 1-0", " 46 1-0"}));
 }
 
+TEST_F(EntryTest, PositionsCountTheBytesOfTheText) {
+  // An e acute: two bytes.
+  QTest::sendKeyEvent(QTest::Click, edit, Qt::Key_Eacute, QString::fromUtf8("\xc3\xa9"),
+                      Qt::NoModifier);
+  Settle(runtime);
+  Key(Qt::Key_X);
+  EXPECT_EQ(log.lines().back(), "\xc3\xa9x 88 4-3");
+}
+
 TEST_F(EntryTest, TheProgramsSelectionShowsAndIsTypedOver) {
   Key(Qt::Key_T);
   Key(Qt::Key_O);
