@@ -55,20 +55,6 @@ constexpr int16_t kNoPosition = -32768;
 
 class AssistantQtTest : public testing::ProgramTest {
  protected:
-  void SetUp() override {
-    ProgramTest::SetUp();
-    // F12 asks the topic chooser, which stands in still: it plays the seeded topic as the
-    // chooser does, from the step record buffer on a thread of its own.
-    OnCall([](std::string_view call) {
-      if (call != "ZOVAgentClass.ChooseSubject 0") return;
-      assistant::ZOVAgentClass& agent = Program().Agent;
-      agent.StoreWindowPos(agent.PROCEDUREWINDOWHANDLE);
-      agent.files().AGF.PROCEDURENAME = agent.PROCEDURENAME.str();
-      agent.files().AGF.ONDERWERP = kTopic;
-      platform::ui::Start([] { Program().Agent.PlaySubject(0); });
-    });
-  }
-
   static assistant::AgentFileRecord Step(int32_t number) {
     assistant::AgentFileRecord r;
     r.PROCEDURENAME = kConnection;

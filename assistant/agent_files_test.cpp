@@ -62,6 +62,7 @@ TEST(AgentFiles, QueueRecordFields) {
                                                {"EVENTTIME", kL, 4}});
   CheckLayout<AgentButtonRecord>("EXTAGENTBUTTONQUEUE",
                                  {{"PROCEDURENAME", kC, 81}, {"CONTROLEQUATE", kL, 4}});
+  CheckLayout<TopicListRecord>("TopicListQueue", {{"ONDERWERP", kC, 51}});
 }
 
 TEST(AgentFiles, KeysAreThoseOfTheStoredFormat) {

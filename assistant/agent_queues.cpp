@@ -40,4 +40,11 @@ const RecordLayout& AgentButtonRecord::Layout() {
   return layout;
 }
 
+const RecordLayout& TopicListRecord::Layout() {
+  using R = TopicListRecord;
+  static const RecordLayout layout =
+      MakeLayout<R>("TopicListQueue", Field<&R::ONDERWERP>("ONDERWERP"));
+  return layout;
+}
+
 }  // namespace assistant

@@ -1,6 +1,6 @@
 // The records of the assistant's queues: the request ring's element (also the record of the
-// queue of waiting requests), the open procedure windows, the window event being replayed and
-// the assistant buttons made on windows.
+// queue of waiting requests), the open procedure windows, the window event being replayed, the
+// assistant buttons made on windows and the topics of a procedure.
 #pragma once
 
 #include <cstdint>
@@ -50,6 +50,12 @@ struct AgentEventRecord {
 struct AgentButtonRecord {
   CString<81> PROCEDURENAME;
   int32_t CONTROLEQUATE = 0;
+  static const platform::RecordLayout& Layout();
+};
+
+// One topic of a procedure, as the topic lists show it.
+struct TopicListRecord {
+  CString<51> ONDERWERP;
   static const platform::RecordLayout& Layout();
 };
 

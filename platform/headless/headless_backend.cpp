@@ -140,6 +140,17 @@ void HeadlessBackend::SetUserScreenText(WindowHandle window, FieldId field, std:
   if (c != it->second.controls.end()) c->second.screen_text = text;
 }
 
+void HeadlessBackend::SetUserSelection(WindowHandle window, FieldId field, int32_t start,
+                                       int32_t end) {
+  std::lock_guard lock(mutex_);
+  const auto it = windows_.find(window);
+  if (it == windows_.end()) return;
+  const auto c = it->second.controls.find(field);
+  if (c == it->second.controls.end()) return;
+  c->second.properties[{static_cast<int32_t>(ui::Prop::SelStart), 0}] = std::to_string(start);
+  c->second.properties[{static_cast<int32_t>(ui::Prop::SelEnd), 0}] = std::to_string(end);
+}
+
 void HeadlessBackend::SetUserPlacement(WindowHandle window, const ui::RectDu& at) {
   std::lock_guard lock(mutex_);
   const auto it = windows_.find(window);
@@ -157,8 +168,18 @@ void HeadlessBackend::MergeControl(MirrorWindow& w, const ControlView& control) 
   // program set it.
   const bool program_set = control.screen_serial != it->second.screen_serial;
   const std::string users = it->second.screen_text;
+  // Likewise the selection: the user's until the program sets one.
+  const bool program_selected = control.selection_serial != it->second.selection_serial;
+  std::map<std::pair<int32_t, int32_t>, std::string> user_selection;
+  for (ui::Prop p : {ui::Prop::SelStart, ui::Prop::SelEnd}) {
+    const auto at = it->second.properties.find({static_cast<int32_t>(p), 0});
+    if (at != it->second.properties.end()) user_selection.insert(*at);
+  }
   it->second = control;
   if (!program_set) it->second.screen_text = users;
+  if (!program_selected) {
+    for (const auto& [key, value] : user_selection) it->second.properties[key] = value;
+  }
 }
 
 void HeadlessBackend::CreateWindow(const WindowView& window,

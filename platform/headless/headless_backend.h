@@ -100,6 +100,9 @@ class HeadlessBackend : public ui::DisplayBackend {
   // The screen text a user typing into the control sees: the user's own text while they
   // type, the program's when the program set it.
   void SetUserScreenText(WindowHandle window, FieldId field, std::string_view text);
+  // The selection (SelStart, SelEnd) the user sees while they edit; the program's replaces
+  // it when the program set one.
+  void SetUserSelection(WindowHandle window, FieldId field, int32_t start, int32_t end);
   // Where the user put the window (dialog units): the screen shows it there before the
   // program hears of it.
   void SetUserPlacement(WindowHandle window, const ui::RectDu& at);

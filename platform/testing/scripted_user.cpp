@@ -1,5 +1,8 @@
 #include "platform/testing/scripted_user.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/number.h"
@@ -49,6 +52,96 @@ void ScriptedUser::Type(WindowHandle window, FieldId field, std::string_view tex
     ui::PostInput(window, std::move(in));
   }
   WaitUntilIdle();
+}
+
+ScriptedUser::EntryState ScriptedUser::Entry(WindowHandle window, FieldId field) {
+  const ControlView c = Control(window, field);
+  const auto number = [&](ui::Prop p) {
+    const auto it = c.properties.find({static_cast<int32_t>(p), 0});
+    return it != c.properties.end() ? static_cast<int64_t>(TextToNumber(it->second)) : 0;
+  };
+  EntryState e;
+  e.text = c.screen_text;
+  const auto size = static_cast<int64_t>(e.text.size());
+  // An entry never given a caret has it after its text.
+  const int64_t start = number(ui::Prop::SelStart);
+  e.start = static_cast<size_t>(start < 1 ? size : std::min(start - 1, size));
+  e.end = static_cast<size_t>(std::clamp<int64_t>(number(ui::Prop::SelEnd), 0, size));
+  e.end = std::max(e.end, e.start);
+  return e;
+}
+
+void ScriptedUser::SendEdit(WindowHandle window, FieldId field, const EntryState& after,
+                            ui::KeyCode key) {
+  const auto sel_start = static_cast<int32_t>(after.start + 1);
+  const auto sel_end = static_cast<int32_t>(after.end);
+  display_.SetUserScreenText(window, field, after.text);
+  display_.SetUserSelection(window, field, sel_start, sel_end);
+  Input in;
+  in.kind = Input::Kind::kTyped;
+  in.field = field;
+  in.text = after.text;
+  in.key = key;
+  in.sel_start = sel_start;
+  in.sel_end = sel_end;
+  Send(window, std::move(in));
+}
+
+void ScriptedUser::KeyIn(WindowHandle window, FieldId field, std::string_view text) {
+  for (char ch : text) {
+    EntryState e = Entry(window, field);
+    e.text.replace(e.start, e.end - e.start, 1, ch);
+    e.end = e.start = e.start + 1;
+    // The key the character is on: a letter's is its capital, a digit's and the space's
+    // the character itself; other characters report no key of their own.
+    const auto u = static_cast<unsigned char>(ch);
+    ui::KeyCode key = 0;
+    if (std::isalpha(u) != 0) {
+      key = static_cast<ui::KeyCode>(std::toupper(u));
+    } else if (std::isdigit(u) != 0 || ch == ' ') {
+      key = static_cast<ui::KeyCode>(u);
+    }
+    SendEdit(window, field, e, key);
+  }
+}
+
+void ScriptedUser::EditKey(WindowHandle window, FieldId field, ui::KeyCode key) {
+  EntryState e = Entry(window, field);
+  const EntryState before = e;
+  const bool selection = e.end > e.start;
+  switch (key) {
+    case ui::kBackspaceKey:
+    case ui::kDeleteKey:
+      if (!selection) {
+        // Nothing before (or after) the caret: the text stays and nothing is reported.
+        if (key == ui::kBackspaceKey && e.start == 0) return;
+        if (key == ui::kDeleteKey && e.start == e.text.size()) return;
+        if (key == ui::kBackspaceKey) --e.start;
+        e.end = e.start + 1;
+      }
+      e.text.erase(e.start, e.end - e.start);
+      e.end = e.start;
+      break;
+    case ui::kLeftKey:
+      if (!selection && e.start > 0) --e.start;
+      e.end = e.start;
+      break;
+    case ui::kRightKey:
+      e.start = selection ? e.end : std::min(e.start + 1, e.text.size());
+      e.end = e.start;
+      break;
+    default:
+      ADD_FAILURE() << "no editing key " << key;
+      return;
+  }
+  // A caret that cannot move further moves nothing and reports nothing.
+  if (e.text == before.text && e.start == before.start && e.end == before.end) return;
+  SendEdit(window, field, e, key);
+}
+
+std::string ScriptedUser::SelectedText(WindowHandle window, FieldId field) {
+  const EntryState e = Entry(window, field);
+  return e.text.substr(e.start, e.end - e.start);
 }
 
 void ScriptedUser::Click(WindowHandle window, FieldId field) {

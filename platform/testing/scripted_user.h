@@ -47,6 +47,17 @@ class ScriptedUser {
   void Type(WindowHandle window, std::string_view equate, std::string_view text) {
     Type(window, Field(window, equate), text);
   }
+  // Types `text` into the entry one character at a time, each where its caret is and over
+  // what it has selected, as a person types; the program answers each character before the
+  // next, so a text the program completes or selects meanwhile is typed over. Each is
+  // reported with the key it is on (a letter's capital, a digit, the space).
+  void KeyIn(WindowHandle window, FieldId field, std::string_view text);
+  // Presses an editing key in the entry: kBackspaceKey takes away the selection or the
+  // character before the caret, kDeleteKey the selection or the character after it;
+  // kLeftKey and kRightKey move the caret. The entry reports the key with its change.
+  void EditKey(WindowHandle window, FieldId field, ui::KeyCode key);
+  // The part of the entry's text that is selected on screen.
+  std::string SelectedText(WindowHandle window, FieldId field);
   // Presses a button, ticks a check box, chooses a tab or a menu item.
   void Click(WindowHandle window, FieldId field);
   void Click(WindowHandle window, std::string_view equate) { Click(window, Field(window, equate)); }
@@ -109,6 +120,16 @@ class ScriptedUser {
 
  private:
   void Send(WindowHandle window, ui::Input input);
+  // The entry as the screen shows it: its text and the selection, SelStart and one past the
+  // last character selected, from 0.
+  struct EntryState {
+    std::string text;
+    size_t start = 0;
+    size_t end = 0;
+  };
+  EntryState Entry(WindowHandle window, FieldId field);
+  // Puts the edited entry on screen and reports it, with the key that edited it.
+  void SendEdit(WindowHandle window, FieldId field, const EntryState& after, ui::KeyCode key);
 
   ui::Runtime& runtime_;
   HeadlessBackend& display_;

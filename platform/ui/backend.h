@@ -64,6 +64,9 @@ struct ControlView {
   // Moves only when the program set the screen text, so a backend applies `screen_text`
   // only when this changed and never overwrites what the user is typing.
   uint64_t screen_serial = 0;
+  // Moves only when the program set the selection (SelStart, SelEnd in `properties`), so a
+  // backend shows it, after the screen text, only when this changed.
+  uint64_t selection_serial = 0;
   bool visible = true;  // itself and every container shown (a tab only while chosen)
   bool enabled = true;
   int32_t selected = 0;  // list row, sheet tab number, 0 none
@@ -133,7 +136,11 @@ struct ListSnapshot {
 // User input, fed back by the backend. Field numbers name controls of `window`.
 struct Input {
   enum class Kind {
-    kTyped,        // `text` is now on screen in `field` (entry, combo, spin, text)
+    // `text` is now on screen in `field` (entry, combo, spin, text). From an entry, `key` is
+    // the key that changed it (a character's key, kBackspaceKey, kDeleteKey) or that only
+    // moved the caret (kLeftKey, kRightKey), and `sel_start`, `sel_end` the selection it
+    // left (as SelStart and SelEnd; 0 when the backend does not say).
+    kTyped,
     kClick,        // `field` was pressed: button, check, radio, menu item, tab
     kFocus,        // the focus moved to `field`
     kSelectRow,    // list `field`: row `row` chosen with a single click
@@ -172,6 +179,8 @@ struct Input {
   RectDu at;
   int32_t mouse_x = 0;
   int32_t mouse_y = 0;
+  int32_t sel_start = 0;
+  int32_t sel_end = 0;
 };
 
 // Posts `input` for `window` to the thread that owns it. Any thread; never takes the

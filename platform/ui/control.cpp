@@ -108,6 +108,7 @@ int64_t Control::GetNumber(Prop p, int32_t index) const {
 void Control::Changed(const PropertyDef& def, int32_t /*index*/) {
   if (!def.shown) return;
   dirty_ = true;
+  if (def.prop == Prop::SelStart || def.prop == Prop::SelEnd) ++selection_serial_;
   // Showing and hiding, choosing another tab, and disabling a container change what the
   // controls inside show.
   const bool layout = def.prop == Prop::Hide ||
@@ -218,6 +219,12 @@ void Control::SetScreenTextFromProgram(std::string_view text) {
   window_.NoteChanged({}, *this, false);
 }
 
+void Control::SetSelectionFromUser(Badge<Window>, int32_t start, int32_t end) {
+  AssertRuntimeLockHeld();
+  props_.Set(Prop::SelStart, std::to_string(start));
+  props_.Set(Prop::SelEnd, std::to_string(end));
+}
+
 ControlView Control::View() const {
   ControlView v;
   v.field = field_;
@@ -230,6 +237,7 @@ ControlView Control::View() const {
   v.text = text();
   v.screen_text = screen_text();
   v.screen_serial = screen_serial_;
+  v.selection_serial = selection_serial_;
   v.visible = window_.IsVisible(*this);
   v.enabled = window_.IsEnabled(*this);
   v.selected = selected();

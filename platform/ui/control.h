@@ -111,6 +111,9 @@ class Control {
   void SetScreenTextFromUser(Badge<Window>, std::string_view text);
   // Sets the screen text as the program does; the display shows it.
   virtual void SetScreenTextFromProgram(std::string_view text);
+  // Sets the selection (SelStart, SelEnd) as the user left it; the display shows it already.
+  // A set of SelStart or SelEnd by the program is shown.
+  void SetSelectionFromUser(Badge<Window>, int32_t start, int32_t end);
 
   // The screen text that shows the variable's text `value`, and the variable's text that the
   // screen text `text` stands for. DISPLAY, UPDATE, CHANGE and Accepted go through these, and
@@ -154,9 +157,10 @@ class Control {
   const FieldId parent_;
   PropertyStore props_;
   Binding use_;
-  std::string shown_;           // the variable's text when last shown or accepted
-  bool shown_valid_ = false;    // false until the variable was first shown
-  uint64_t screen_serial_ = 0;  // moves when the program sets the screen text
+  std::string shown_;              // the variable's text when last shown or accepted
+  bool shown_valid_ = false;       // false until the variable was first shown
+  uint64_t screen_serial_ = 0;     // moves when the program sets the screen text
+  uint64_t selection_serial_ = 0;  // moves when the program sets the selection
   bool dirty_ = true;
   bool sizes_to_text_ = false;
   // The size last measured for the text and font in `natural_key_`, in the window's units.

@@ -166,7 +166,12 @@ enum class Prop : int32_t {
   Docked = 0x7D56,         // tool window: the side of the frame it is docked at, 16 floating
   TreeRow = 0x7D57,        // tree list: the row the last Expanding, Expanded or Contracted names
   MenuBarHilite = 0x7D58,  // window: the menu-bar entry shown highlighted, from 1; 0 for none
-  Child = 0x7D5E,          // indexed from 1: the field of the control's i-th child, empty after
+  // Entry: the selection, as positions from 1 in the bytes of its text. SelStart is the
+  // caret, SelEnd the last byte selected (SelStart - 1 when nothing is); an end past the text
+  // stops at it.
+  SelStart = 0x7D59,
+  SelEnd = 0x7D5A,
+  Child = 0x7D5E,  // indexed from 1: the field of the control's i-th child, empty after
 };
 
 }  // namespace platform::ui

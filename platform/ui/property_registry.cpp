@@ -166,6 +166,8 @@ constexpr PropertyInfo kProperties[] = {
     {Prop::Docked, "Docked", V::kNumber, false, kW},
     {Prop::TreeRow, "TreeRow", V::kNumber, false, kL, kReadOnly},
     {Prop::MenuBarHilite, "MenuBarHilite", V::kNumber, false, kW},
+    {Prop::SelStart, "SelStart", V::kNumber, false, kC},
+    {Prop::SelEnd, "SelEnd", V::kNumber, false, kC},
     {Prop::Child, "Child", V::kNumber, kIndexed, kC, kReadOnly},
     {Prop::ColumnHeader, "ColumnHeader", V::kText, kIndexed, kL},
     {Prop::ColumnWidth, "ColumnWidth", V::kNumber, kIndexed, kL},

@@ -120,6 +120,8 @@ constexpr PropertyDef kControlDefs[] = {
     {Prop::Picture, K::kText},
     {Prop::Selected, K::kNumber, "0"},
     {Prop::Touched, K::kFlag, {}, false, false},
+    {Prop::SelStart, K::kNumber, "0"},
+    {Prop::SelEnd, K::kNumber, "0"},
 };
 
 constexpr PropertyDef kListDefs[] = {

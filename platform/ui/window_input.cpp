@@ -282,9 +282,14 @@ void Window::ProcessInput(const Input& in) {
     case Input::Kind::kTyped: {
       if (!c->TakesText()) return;
       FocusTo(in.field);
-      c->SetScreenTextFromUser({}, in.text);
-      // Immediate controls report every change of their text while the user types.
-      if (c->imm()) Queue(kEventNewSelection, in.field);
+      // A caret moved by an arrow leaves the text as it was, and untouched.
+      const bool moved_only =
+          (in.key == kLeftKey || in.key == kRightKey) && in.text == c->screen_text();
+      if (!moved_only) c->SetScreenTextFromUser({}, in.text);
+      if (in.sel_start > 0) c->SetSelectionFromUser({}, in.sel_start, in.sel_end);
+      // Immediate controls report every change of their text while the user types, with the
+      // key that made it as KEYCODE.
+      if (c->imm()) Queue(kEventNewSelection, in.field, &in);
       return;
     }
     case Input::Kind::kClick:
