@@ -66,9 +66,8 @@ TEST_F(ChooseTopicQtTest, TypingInTheSearchTextCompletesTheTopicWithWhatItAddedS
     QTableView* list = user.List(*chooser, "?ONDERWERPLIST");
     ASSERT_NE(search, nullptr);
     ASSERT_NE(list, nullptr);
-    // The user works in the chooser, which has its search text focused.
+    // The chooser opens active, its search text focused: the user types at once.
     QWidget* window = chooser->top()->window();
-    window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window, 5000));
     user.Settle();
     ASSERT_EQ(QApplication::focusWidget(), search);

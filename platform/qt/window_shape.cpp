@@ -4,12 +4,15 @@
 #include <memory>
 #include <string>
 
+#include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPainter>
 #include <QPalette>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
@@ -71,13 +74,22 @@ class DrawnFrame final : public QObject {
   const int32_t caption_px_;
 };
 
-// Changes the window's flags; Qt hides a window whose flags change, so one that was shown is
-// shown again.
+// Changes the window's flags; Qt hides a window whose flags change and forgets its focus, so
+// one that was shown is shown again with its focus where it was. Hiding it also forgets that
+// it was the active window while its platform window stays the focused one, so a later
+// activation changes nothing: the two are put in step again.
 void SetFlag(QWidget& top, Qt::WindowType flag, bool on) {
   if (top.windowFlags().testFlag(flag) == on) return;
   const bool shown = top.isVisible();
+  const QPointer<QWidget> focus = top.focusWidget();
   top.setWindowFlag(flag, on);
-  if (shown) top.show();
+  if (!shown) return;
+  top.show();
+  if (top.windowHandle() != nullptr && QGuiApplication::focusWindow() == top.windowHandle() &&
+      QApplication::activeWindow() != &top) {
+    QApplication::setActiveWindow(&top);
+  }
+  if (focus != nullptr) focus->setFocus();
 }
 
 }  // namespace
