@@ -1527,6 +1527,30 @@ TEST_F(QtBackendTest, HideHidesAWindowAndRestoringShowsItAgainUnmaximized) {
   EXPECT_TRUE(w.top()->isMaximized());
 }
 
+constexpr ui::WindowStructure kStayingWindow{"test$qt", "P9$STAYING",      ui::WindowKind::kPlain,
+                                             "Staying", {30, 40, 120, 60}, kMaximizedControls,
+                                             {},        ui::kAttrImm};
+
+// Refuses every move of the user's.
+void StayingProcedure() {
+  ui::Window window(kStayingWindow);
+  window.Open();
+  while (window.Accept()) {
+    if (ui::Event() == ui::kEventMove) window.Cycle();
+  }
+}
+
+TEST_F(QtBackendTest, AMoveTheProgramRefusesPutsTheWindowBack) {
+  runtime.StartMain(StayingProcedure);
+  WindowMirror& w = Find("Staying");
+  const QPoint start = w.top()->pos();
+  // The user drags the window away; the program hears Move and cycles.
+  w.top()->move(start + QPoint(80, 50));
+  w.PostPlacement(/*moved=*/true);
+  Settle();
+  EXPECT_EQ(w.top()->pos(), start);
+}
+
 }  // namespace
 }  // namespace platform::qt
 

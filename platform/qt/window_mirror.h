@@ -145,7 +145,8 @@ class WindowMirror {
   // The window's stored font and colours.
   void ApplyLook();
   void ApplyShape();
-  void ApplyGeometry(const ui::RectDu& before);
+  // `put_back`: the program refused the user's move or size; the window goes back to `at`.
+  void ApplyGeometry(const ui::RectDu& before, bool put_back);
   void ApplyMaximized();
   void ApplyHidden();
   // A tool window: docked at the frame's side its Docked names or floating, at its size,

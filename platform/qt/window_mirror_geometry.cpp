@@ -78,11 +78,11 @@ void WindowMirror::ApplyHidden() {
 // A position or size the program set while the window is open. Sizes the user made come
 // back through the model in whole dialog units, so a difference smaller than one unit is
 // rounding and leaves the window as the user left it.
-void WindowMirror::ApplyGeometry(const ui::RectDu& before) {
+void WindowMirror::ApplyGeometry(const ui::RectDu& before, bool put_back) {
   if (!top_ || !client_ || top_->isMaximized()) return;
   if (tool_window()) return ApplyToolGeometry(before);
   const ui::RectDu& at = view_.at;
-  if (at.x == before.x && at.y == before.y && at.width == before.width &&
+  if (!put_back && at.x == before.x && at.y == before.y && at.width == before.width &&
       at.height == before.height) {
     return;
   }
@@ -107,7 +107,7 @@ void WindowMirror::ApplyGeometry(const ui::RectDu& before) {
       }
     }
   }
-  if ((at.x != before.x || at.y != before.y) &&
+  if ((put_back || at.x != before.x || at.y != before.y) &&
       ((top_->pos() - px.topLeft()).manhattanLength() >= unit_x)) {
     top_->move(px.topLeft());
   }
