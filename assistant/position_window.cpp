@@ -68,8 +68,7 @@ class PositionWindow {
 
   void Run() {
     corner_ = step_.CURSORPOSTOVAGENT.str();
-    agent_.StopAll("");
-    if (agent_.VISIBLE == 0) agent_.ShowAgent(1);
+    StopAndShow();
     // The character's size is known once it is loaded.
     Recompute();
     ToStepsPlace();
@@ -83,7 +82,7 @@ class PositionWindow {
       window.Alert(key);
     }
     window.Set(ui::kNoField, ui::Prop::Maximize, "1");
-    ui::SetProp(ui::kNoField, ui::Prop::Timer, 1);
+    window.Set(ui::kNoField, ui::Prop::Timer, "1");
     BalloonShape(agent_, window.handle(), 1, -1, 0);
     ui::SetCapture(window.handle());
     bool done = false;
@@ -94,8 +93,7 @@ class PositionWindow {
           break;
         case ui::kEventGainFocus:
           ui::SetCapture(window.handle());
-          agent_.StopAll("");
-          if (agent_.VISIBLE == 0) agent_.ShowAgent(1);
+          StopAndShow();
           ToStepsPlace();
           break;
         case ui::kEventTimer:
@@ -115,6 +113,12 @@ class PositionWindow {
   }
 
  private:
+  // The character stops what it does and shows itself when hidden.
+  void StopAndShow() {
+    agent_.StopAll("");
+    if (agent_.VISIBLE == 0) agent_.ShowAgent(1);
+  }
+
   void Recompute() { offsets_ = CornerOffsets(corner_, agent_.WIDTH, agent_.HEIGHT); }
 
   // The character to the chosen point `at` (screen pixels), at its corner.
@@ -164,8 +168,7 @@ class PositionWindow {
       chosen_ = ui::GetCursorPos();
       ui::SetProp(ui::kNoField, ui::Prop::Timer, 0);
       follow_ = 0;
-      agent_.StopAll("");
-      if (agent_.VISIBLE == 0) agent_.ShowAgent(1);
+      StopAndShow();
       MoveCharacter(chosen_);
       if (!platform::Clip(step_.ANIMATE.str()).empty()) agent_.Play(step_.ANIMATE.str());
     }
@@ -181,15 +184,13 @@ class PositionWindow {
       case kCancel:
         return false;
       case kFollow:
-        agent_.StopAll("");
-        if (agent_.VISIBLE == 0) agent_.ShowAgent(1);
+        StopAndShow();
         follow_ = follow_ == 1 ? 0 : 1;
         follow_item_.replace(0, 4, follow_ == 1 ? "Stop" : "Laat");
         ui::SetProp(ui::kNoField, ui::Prop::Timer, follow_);
         return true;
       case kOriginal:
-        agent_.StopAll("");
-        if (agent_.VISIBLE == 0) agent_.ShowAgent(1);
+        StopAndShow();
         ToStepsPlace();
         return true;
       case kExplain:

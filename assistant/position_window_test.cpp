@@ -55,6 +55,10 @@ constexpr int32_t kExplain = 10;
 constexpr ui::WindowStructure kCaller{"positiontest", "CALLER",           ui::WindowKind::kPlain,
                                       "Caller",       {50, 25, 200, 100}, {}};
 
+// A window of another thread.
+constexpr ui::WindowStructure kElsewhere{"positiontest", "ELSEWHERE",        ui::WindowKind::kPlain,
+                                         "Elsewhere",    {300, 200, 80, 40}, {}};
+
 // The calling window's top-left corner on the screen (WINDOWPOSX, WINDOWPOSY), and the step's
 // place from there.
 constexpr int32_t kOriginX = 100;
@@ -86,14 +90,22 @@ class PositionWindowTest : public ::testing::Test {
 
   // Runs the position window for `step` on thread 1 over the calling window, the character
   // loaded first as the train window has it; answers the window once it is open.
-  ui::WindowHandle Open() {
+  ui::WindowHandle Open(bool window_elsewhere = false) {
     // An assistant and files of its own for each opening: one that was shut down stays down.
     agent.reset();
     files = std::make_unique<AgentFiles>();
     agent = std::make_unique<ZOVAgentClass>(*files);
-    runtime.StartMain([this, &agent = *agent] {
+    runtime.StartMain([this, &agent = *agent, window_elsewhere] {
       ui::Window caller(kCaller);
       caller.Open();
+      if (window_elsewhere) {
+        ui::Start([] {
+          ui::Window other(kElsewhere);
+          other.Open();
+          while (other.Accept()) {
+          }
+        });
+      }
       agent.Init();
       agent.Speak("Hallo");
       agent.GetYPos();  // once the character has done all it was told
@@ -109,8 +121,8 @@ class PositionWindowTest : public ::testing::Test {
     return user.Window(kCaption);
   }
   // Opens the window, forgetting what the character was told before.
-  ui::WindowHandle OpenAndForget() {
-    const ui::WindowHandle w = Open();
+  ui::WindowHandle OpenAndForget(bool window_elsewhere = false) {
+    const ui::WindowHandle w = Open(window_elsewhere);
     Forget();
     return w;
   }
@@ -326,6 +338,28 @@ TEST_F(PositionWindowTest, ARightClickOutsideTheWindowOpensTheMenuWhileItHasTheM
   Click(over.x, over.y, 2);
   runtime.Join();
   EXPECT_EQ(display.popups().size(), 1u);
+}
+
+TEST_F(PositionWindowTest, ActiveAgainTheWindowTakesTheMouseBackAndTheCharacterReturns) {
+  const ui::WindowHandle w = OpenAndForget(/*window_elsewhere=*/true);
+  user.MoveCursor(700, 500);
+  user.FireTimer(w);
+  const auto activate = [&](ui::WindowHandle window) {
+    ui::Input in;
+    in.kind = ui::Input::Kind::kActivated;
+    ui::PostInput(window, in);
+    user.WaitUntilIdle();
+  };
+  activate(user.Window("Elsewhere"));
+  EXPECT_EQ(display.captured(), 0u);
+  activate(w);
+  EXPECT_EQ(display.captured(), w);
+  EXPECT_EQ(Told(), (std::vector<std::string>{"MoveTo(700,500,0)", "MoveTo(400,250,0)"}));
+  // The step's own place is the chosen one again.
+  Choose(kAccept);
+  runtime.Join();
+  EXPECT_EQ(step.POSITIONX, kStepX);
+  EXPECT_EQ(step.POSITIONY, kStepY);
 }
 
 }  // namespace
