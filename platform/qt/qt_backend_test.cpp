@@ -1513,6 +1513,7 @@ TEST_F(QtBackendTest, HideHidesAWindowAndRestoringShowsItAgainUnmaximized) {
   Start({HideableProcedure}, "Hideable");
   WindowMirror& w = Find("Hideable");
   EXPECT_TRUE(w.top()->isVisible());
+  const QRect normal = w.top()->geometry();
   for (const ui::EventId e : {kMaximize, kHide}) {
     ui::PostToWindow(w.handle(), e);
     Settle();
@@ -1522,9 +1523,12 @@ TEST_F(QtBackendTest, HideHidesAWindowAndRestoringShowsItAgainUnmaximized) {
   Settle();
   EXPECT_TRUE(w.top()->isVisible());
   EXPECT_FALSE(w.top()->isMaximized());
+  EXPECT_EQ(w.top()->geometry(), normal);
   ui::PostToWindow(w.handle(), kMaximize);
   Settle();
   EXPECT_TRUE(w.top()->isMaximized());
+  // It fills the screen's available area, with or without a window manager to do it.
+  EXPECT_EQ(w.top()->frameGeometry(), w.top()->screen()->availableGeometry());
 }
 
 constexpr ui::WindowStructure kStayingWindow{"test$qt", "P9$STAYING",      ui::WindowKind::kPlain,

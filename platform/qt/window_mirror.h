@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -178,6 +179,9 @@ class WindowMirror {
   std::string shown_icon_;  // the window's Icon as last shown
   bool closing_ = false;
   bool hidden_by_shape_ = false;
+  // A window of its own on the screen, maximized: where it stood before, to stand there again
+  // once restored.
+  std::optional<QRect> normal_geometry_;
   // Where a tool window is docked now; none while it floats.
   Qt::DockWidgetArea dock_area_ = Qt::NoDockWidgetArea;
 };

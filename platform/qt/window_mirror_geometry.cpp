@@ -54,10 +54,17 @@ void WindowMirror::ApplyMaximized() {
   if (!top_) return;
   const bool maximized = Flag(view_.properties, Prop::Maximize);
   if (maximized == top_->isMaximized()) return;
+  // A window of its own fills the screen's available area itself too, as no window manager
+  // may be there to do it; restored, it stands where it stood.
+  const bool own = top_->isWindow();
   if (maximized) {
+    if (own) normal_geometry_ = top_->geometry();
+    if (own && top_->screen() != nullptr) top_->setGeometry(top_->screen()->availableGeometry());
     top_->showMaximized();
   } else {
     top_->showNormal();
+    if (own && normal_geometry_) top_->setGeometry(*normal_geometry_);
+    normal_geometry_.reset();
   }
 }
 
