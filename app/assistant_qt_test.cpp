@@ -18,6 +18,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -32,6 +33,8 @@
 #include "app/program.h"
 #include "assistant/agent_files.h"
 #include "assistant/agent_files_test_support.h"
+#include "assistant/agent_step.h"
+#include "assistant/position_window.h"
 #include "platform/qt/balloon_window.h"
 #include "platform/qt/character_stage.h"
 #include "platform/qt/character_window.h"
@@ -286,6 +289,75 @@ TEST_F(AssistantQtTest, ThePlayControlBarListsTheWaitingRequestsUnderItsTranspar
     EXPECT_TRUE(SettleUntil(user, [&] {
       return !dock->isFloating() && main->dockWidgetArea(dock) == Qt::TopDockWidgetArea;
     }));
+  });
+}
+
+// Ctrl+F10 asks the train window, which stands in still: here it lets the author place the
+// character for a step, as its "Assistent &Position" button does. The position window fills
+// the screen and keeps the mouse: a right press on the frame opens its menu. With
+// PEX_SCREENSHOT_DIR set the test writes a picture of the screen (pexolind-position.png).
+TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
+  constexpr std::string_view kPositionCaption =
+      "Nieuwe Assistent positie bepalen (ESC = Annuleren, Rechtermuisknop of Spatieblak = "
+      "Menu)";
+  constexpr int16_t kStepX = 420;
+  std::atomic<int> placed_x = 0;
+  OnCall([&](std::string_view call) {
+    if (call != "ZOVAgentClass.Train") return;
+    assistant::ZOVAgentClass& agent = Program().Agent;
+    agent.StoreWindowPos(agent.PROCEDUREWINDOWHANDLE);
+    assistant::AgentStepGroup step;
+    step.POSITIONX = kStepX;
+    step.POSITIONY = 60;
+    step.CURSORPOSTOVAGENT = "LB";
+    assistant::BepaalAssistentPositie(agent, step);
+    placed_x = step.POSITIONX;
+  });
+  assistant::testing::StoreAgentSetting("~BepaalAssistentPositie.Volgmuis", "1");
+  Run([&](QtUser& user, platform::qt::QtBackend& qt) {
+    WindowMirror* frame = user.Frame();
+    ASSERT_NE(frame, nullptr);
+    WindowMirror* connection = OpenConnectionWindow(user, *frame);
+    ASSERT_NE(connection, nullptr);
+    user.PressKey(*connection, Qt::Key_F10, Qt::ControlModifier);
+    platform::qt::CharacterWindows& characters = qt.character_stage().windows();
+    WindowMirror* position = nullptr;
+    ASSERT_TRUE(SettleUntil(user, [&] {
+      const auto* character = characters.character_window(std::string(kCharacter));
+      position = user.Window(kPositionCaption);
+      return position != nullptr && character != nullptr && character->isVisible();
+    })) << "the position window never showed the character";
+    EXPECT_TRUE(position->top()->isMaximized());
+    EXPECT_EQ(QWidget::mouseGrabber(), position->top());
+    if (std::getenv("PEX_SCREENSHOT_DIR") != nullptr) {
+      const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
+      EXPECT_TRUE(shot.save(QString::fromStdString(
+          (std::filesystem::path(std::getenv("PEX_SCREENSHOT_DIR")) / "pexolind-position.png")
+              .string())));
+    }
+    QStringList entries;
+    qt.SetDialogHook([&](QWidget& w) {
+      auto* menu = qobject_cast<QMenu*>(&w);
+      if (menu == nullptr) return;
+      for (QAction* a : menu->actions()) entries << a->text();
+      QMetaObject::invokeMethod(
+          menu,
+          [menu] {
+            for (QAction* a : menu->actions()) {
+              if (a->text() == "&Cancel") {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+              }
+            }
+          },
+          Qt::QueuedConnection);
+    });
+    QWindow* elsewhere = frame->top()->windowHandle();
+    QTest::mouseClick(elsewhere, Qt::RightButton, {}, QPoint(20, 20));
+    EXPECT_TRUE(SettleUntil(user, [&] { return user.Window(kPositionCaption) == nullptr; }));
+    qt.SetDialogHook({});
+    EXPECT_EQ(entries.mid(0, 2), (QStringList{"Accept new &Position", "&Cancel"}));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    EXPECT_EQ(placed_x, kStepX);
   });
 }
 

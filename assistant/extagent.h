@@ -73,6 +73,10 @@ class ZOVAgentClass {
   void Shutdown();
   // Stores `value` (cut to 80 characters) under `setting` in the settings file.
   void SaveSetting(std::string_view setting, std::string_view value);
+  // The value of `setting` in `*value`; false when it has no record.
+  bool ReadSetting(std::string_view setting, std::string* value);
+  // The setting as a leading decimal integer, `fallback` when it has no record.
+  int64_t ReadNumberSetting(std::string_view setting, int64_t fallback);
   void SetProcedure(std::string_view procedure_name, platform::ui::WindowHandle window);
   // WINDOWPOSX, WINDOWPOSY := the top-left corner of the window's screen rectangle.
   void StoreWindowPos(platform::ui::WindowHandle window);
@@ -238,10 +242,6 @@ class ZOVAgentClass {
  private:
   // Opens `file`, creating it only when it is missing.
   void OpenOrCreate(platform::files::File& file);
-  // The value of `setting` in `*value`; false when it has no record.
-  bool ReadSetting(std::string_view setting, std::string* value);
-  // The setting as a leading decimal integer, `fallback` when it has no record.
-  int64_t ReadNumberSetting(std::string_view setting, int64_t fallback);
 
   // The agent thread (agent_thread.cpp).
   void AgentThread();

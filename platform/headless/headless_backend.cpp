@@ -239,6 +239,7 @@ void HeadlessBackend::DestroyWindow(WindowHandle window) {
   std::lock_guard lock(mutex_);
   if (move_.window == window) move_ = {};
   if (system_menu_ == window) system_menu_ = 0;
+  if (capture_ == window) capture_ = 0;
   windows_.erase(window);
   order_.erase(std::remove(order_.begin(), order_.end(), window), order_.end());
 }
@@ -437,17 +438,29 @@ bool HeadlessBackend::ChooseSystemMenu(ui::SystemMenuEntry entry) {
   return true;
 }
 
+void HeadlessBackend::CaptureMouse(WindowHandle window) {
+  std::lock_guard lock(mutex_);
+  capture_ = window;
+}
+
+WindowHandle HeadlessBackend::captured() const {
+  std::lock_guard lock(mutex_);
+  return capture_;
+}
+
 void HeadlessBackend::SynthesizeMouseButton(int32_t button, bool down) {
   {
     std::lock_guard lock(mutex_);
     buttons_.emplace_back(button, down);
   }
-  ButtonAtMouse(button, down);
+  ButtonAtMouse(button, down, /*twice=*/false);
 }
 
-void HeadlessBackend::PressMouseButton(int32_t button, bool down) { ButtonAtMouse(button, down); }
+void HeadlessBackend::PressMouseButton(int32_t button, bool down, bool twice) {
+  ButtonAtMouse(button, down, twice);
+}
 
-void HeadlessBackend::ButtonAtMouse(int32_t button, bool down) {
+void HeadlessBackend::ButtonAtMouse(int32_t button, bool down, bool twice) {
   WindowHandle target = 0;
   ui::Input at;
   {
@@ -470,19 +483,28 @@ void HeadlessBackend::ButtonAtMouse(int32_t button, bool down) {
                              : ui::kMouseCenterUp;
       pressed_.erase(pressed);
     } else {
-      target = HitLocked(at);
+      if (windows_.count(capture_) != 0) {
+        // The window with the capture takes the press on its own surface.
+        target = capture_;
+        at.field = ui::kNoField;
+        MouseInWindowLocked(target, at);
+      } else {
+        target = HitLocked(at);
+      }
       if (target == 0) return;
       const auto& controls = windows_.at(target).controls;
       const auto c = controls.find(at.field);
       // A region acts on the left press; any other control is clicked by the release.
       const bool acts = c != controls.end() && ui::FamilyOf(c->second.type).acts_on_press;
-      if (button == 1 && !acts) {
-        if (down || at.field == ui::kNoField) return;
+      if (button == 1 && !acts && at.field != ui::kNoField) {
+        if (down) return;
         at.kind = ui::Input::Kind::kClick;
         at.key = ui::kMouseLeft;
       } else if (down) {
         at.kind = ui::Input::Kind::kMouseDown;
-        at.key = button == 1 ? ui::kMouseLeft : button == 2 ? ui::kMouseRight : ui::kMouseCenter;
+        at.key = button == 1   ? (twice ? ui::kMouseLeft2 : ui::kMouseLeft)
+                 : button == 2 ? (twice ? ui::kMouseRight2 : ui::kMouseRight)
+                               : ui::kMouseCenter;
         pressed_[button] = {target, at.field};
       } else {
         return;  // a release of nothing pressed
@@ -509,10 +531,7 @@ WindowHandle HeadlessBackend::HitLocked(ui::Input& at) const {
     const region::Point offset = ClientOffset(windows_.at(*it).view);
     const int32_t x = mouse_.x - outer.left - offset.x;
     const int32_t y = mouse_.y - outer.top - offset.y;
-    // MOUSEX and MOUSEY are in the window's units.
-    const bool pixels = !PropOf(windows_.at(*it).view.properties, ui::Prop::Pixels).empty();
-    at.mouse_x = pixels ? x : x * 4 / kMetrics.average_char_width_px;
-    at.mouse_y = pixels ? y : y * 8 / kMetrics.char_height_px;
+    MouseInWindowLocked(*it, at);
     at.field = ui::kNoField;
     int64_t best_area = -1;
     for (const auto& [field, c] : windows_.at(*it).controls) {
@@ -528,6 +547,17 @@ WindowHandle HeadlessBackend::HitLocked(ui::Input& at) const {
     return *it;
   }
   return 0;
+}
+
+void HeadlessBackend::MouseInWindowLocked(WindowHandle window, ui::Input& at) const {
+  const region::Rect outer = WindowRectLocked(window);
+  const region::Point offset = ClientOffset(windows_.at(window).view);
+  const int32_t x = mouse_.x - outer.left - offset.x;
+  const int32_t y = mouse_.y - outer.top - offset.y;
+  // MOUSEX and MOUSEY are in the window's units.
+  const bool pixels = !PropOf(windows_.at(window).view.properties, ui::Prop::Pixels).empty();
+  at.mouse_x = pixels ? x : x * 4 / kMetrics.average_char_width_px;
+  at.mouse_y = pixels ? y : y * 8 / kMetrics.char_height_px;
 }
 
 std::vector<std::pair<int32_t, bool>> HeadlessBackend::synthesized_buttons() const {

@@ -119,6 +119,10 @@ class HeadlessBackend : public ui::DisplayBackend {
   void ActivateWindow(WindowHandle window) override;
   void StartSystemMove(WindowHandle window) override;
   void ShowSystemMenu(WindowHandle window) override;
+  // While a window has the capture, a button anywhere reaches it (see ButtonAtMouse).
+  void CaptureMouse(WindowHandle window) override;
+  // The window that has the mouse capture, 0 for none.
+  WindowHandle captured() const;
   void PerformStdAction(WindowHandle window, ui::StdAction action) override;
   void SetCursor(ui::ThreadId thread, ui::Cursor cursor) override;
   void Beep(int32_t sound) override;
@@ -149,13 +153,15 @@ class HeadlessBackend : public ui::DisplayBackend {
   // Recorded; a left press and release reach the control under the mouse as a click, found
   // in the mirror with the window rectangles above (the window opened last lies on top) and
   // the windows' outlines: outside its outline a window is not there. A right or middle
-  // press, and a left press on a region, reach the control under the mouse (for the right
-  // and middle buttons the window where there is none) as a press of their own, and the
-  // release goes to the same place.
+  // press, a left press on a region or on a window's own surface, reach the control under
+  // the mouse (the window where there is none) as a press of their own, and the release goes
+  // to the same place. While a window has the mouse capture, every press is a press on its
+  // own surface, wherever the mouse is.
   void SynthesizeMouseButton(int32_t button, bool down) override;
   // The user's own button at the mouse: reaches the control under it as a synthesized one
-  // does, and is not recorded among the synthesized buttons.
-  void PressMouseButton(int32_t button, bool down);
+  // does, and is not recorded among the synthesized buttons. `twice`: the press is the
+  // second of a double click (its key code the double click's).
+  void PressMouseButton(int32_t button, bool down, bool twice = false);
   void ProgramEnded() override;
   agent::CharacterDisplay* Characters() override { return &characters_; }
   int32_t ShowMessage(const MessageRequest& request) override;
@@ -174,7 +180,10 @@ class HeadlessBackend : public ui::DisplayBackend {
   // Where the window's client area begins in its rectangle.
   region::Point ClientOffset(const WindowView& view) const;
   // As SynthesizeMouseButton says.
-  void ButtonAtMouse(int32_t button, bool down);
+  void ButtonAtMouse(int32_t button, bool down, bool twice);
+  // The mouse position in the units of the window (`at.mouse_x`, `at.mouse_y`), wherever it
+  // is. Requires mutex_.
+  void MouseInWindowLocked(WindowHandle window, ui::Input& at) const;
   // The window under the mouse, 0 for none; `at` gets the control under it (0 for none) and
   // the mouse position in the window's units. Requires mutex_.
   WindowHandle HitLocked(ui::Input& at) const;
@@ -196,6 +205,7 @@ class HeadlessBackend : public ui::DisplayBackend {
   };
   SystemMove move_;
   WindowHandle system_menu_ = 0;
+  WindowHandle capture_ = 0;
   std::vector<std::pair<int32_t, bool>> buttons_;
   std::map<int32_t, std::pair<WindowHandle, FieldId>> pressed_;  // a button held: where it went
   bool program_ended_ = false;

@@ -18,6 +18,7 @@
 #include "platform/qt/window_mirror.h"
 #include "platform/testing/qt_window_test.h"
 #include "platform/testing/window_test.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/statements.h"
 #include "platform/ui/structure.h"
 #include "platform/ui/window.h"
@@ -61,6 +62,14 @@ class PressRoutingTest : public testing::QtWindowTest {
           ui::SetProp(kHeader, Prop::Cursor, "~Finger.cur");
           while (window.Accept()) {
             if (ui::Event() == ui::kEventOpenWindow) continue;
+            if (ui::Event() == ui::kEventUser) {
+              ui::SetCapture(window.handle());
+              continue;
+            }
+            if (ui::Event() == ui::kEventUser + 1) {
+              ui::ReleaseCapture();
+              continue;
+            }
             std::string line = std::to_string(ui::Event()) + "@" + std::to_string(ui::Field());
             if (ui::Event() == ui::kEventAlertKey || ui::Event() == ui::kEventPreAlertKey) {
               line += " key=" + std::to_string(ui::CurrentKeyCode());
@@ -137,6 +146,24 @@ TEST_F(PressRoutingTest, ALeftPressOnAPanelThatAlertsItIsItsAlert) {
   log.Clear();
   Click(mirror->client(), Middle(kPlain));
   Click(mirror->client(), QPoint(5, 150));
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(PressRoutingTest, WithTheCaptureAPressOnAnotherWindowIsAPressOnTheWindowsSurface) {
+  // A window of the application that is none of the program's.
+  QWidget elsewhere;
+  elsewhere.setGeometry(600, 400, 100, 80);
+  elsewhere.show();
+  ui::PostToWindow(mirror->handle(), ui::kEventUser);
+  Settle(runtime);
+  EXPECT_EQ(QWidget::mouseGrabber(), mirror->top());
+  Click(&elsewhere, QPoint(10, 10), Qt::RightButton);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"16@0 key=2", "15@0 key=2"}));
+  log.Clear();
+  ui::PostToWindow(mirror->handle(), ui::kEventUser + 1);
+  Settle(runtime);
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  Click(&elsewhere, QPoint(10, 10), Qt::RightButton);
   EXPECT_TRUE(log.lines().empty());
 }
 

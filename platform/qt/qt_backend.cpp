@@ -417,6 +417,17 @@ void QtBackend::ShowSystemMenu(ui::WindowHandle window) {
   });
 }
 
+void QtBackend::CaptureMouse(ui::WindowHandle window) {
+  OnGui([this, window] {
+    if (grabbed_) grabbed_->releaseMouse();
+    grabbed_ = nullptr;
+    WindowMirror* m = Mirror(window);
+    if (m == nullptr || m->top() == nullptr) return;
+    grabbed_ = m->top();
+    grabbed_->grabMouse();
+  });
+}
+
 void QtBackend::PerformStdAction(ui::WindowHandle window, ui::StdAction action) {
   OnGui([this, window, action] {
     if (WindowMirror* m = Mirror(window)) m->PerformStdAction(action);

@@ -82,6 +82,9 @@ class QtBackend final : public ui::DisplayBackend {
   void StartSystemMove(ui::WindowHandle window) override;
   // Pops the window's system menu up at its top-left corner, after the dialog hook.
   void ShowSystemMenu(ui::WindowHandle window) override;
+  // A pointer grab of the window's widget: every press of the application, and under X11
+  // of the whole screen, goes to it until released.
+  void CaptureMouse(ui::WindowHandle window) override;
   void PerformStdAction(ui::WindowHandle window, ui::StdAction action) override;
   void SetCursor(ui::ThreadId thread, ui::Cursor cursor) override;
   void Beep(int32_t sound) override;
@@ -189,6 +192,8 @@ class QtBackend final : public ui::DisplayBackend {
   std::function<void()> ended_;
   // The system move of our own going on: the window, and the mouse and the window's place
   // as it began.
+  // The widget holding the pointer grab of the mouse capture.
+  QPointer<QWidget> grabbed_;
   ui::WindowHandle moving_ = 0;
   QPoint moving_from_;
   QPoint moving_start_;

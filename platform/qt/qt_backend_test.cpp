@@ -1596,6 +1596,7 @@ TEST_F(QtBackendTest, HideHidesAWindowAndRestoringShowsItAgainUnmaximized) {
   Start({HideableProcedure}, "Hideable");
   WindowMirror& w = Find("Hideable");
   EXPECT_TRUE(w.top()->isVisible());
+  const QRect normal = w.top()->geometry();
   for (const ui::EventId e : {kMaximize, kHide}) {
     ui::PostToWindow(w.handle(), e);
     Settle();
@@ -1605,9 +1606,36 @@ TEST_F(QtBackendTest, HideHidesAWindowAndRestoringShowsItAgainUnmaximized) {
   Settle();
   EXPECT_TRUE(w.top()->isVisible());
   EXPECT_FALSE(w.top()->isMaximized());
+  EXPECT_EQ(w.top()->geometry(), normal);
   ui::PostToWindow(w.handle(), kMaximize);
   Settle();
   EXPECT_TRUE(w.top()->isMaximized());
+  // It fills the screen's available area, with or without a window manager to do it.
+  EXPECT_EQ(w.top()->frameGeometry(), w.top()->screen()->availableGeometry());
+}
+
+constexpr ui::WindowStructure kStayingWindow{"test$qt", "P9$STAYING",      ui::WindowKind::kPlain,
+                                             "Staying", {30, 40, 120, 60}, kMaximizedControls,
+                                             {},        ui::kAttrImm};
+
+// Refuses every move of the user's.
+void StayingProcedure() {
+  ui::Window window(kStayingWindow);
+  window.Open();
+  while (window.Accept()) {
+    if (ui::Event() == ui::kEventMove) window.Cycle();
+  }
+}
+
+TEST_F(QtBackendTest, AMoveTheProgramRefusesPutsTheWindowBack) {
+  runtime.StartMain(StayingProcedure);
+  WindowMirror& w = Find("Staying");
+  const QPoint start = w.top()->pos();
+  // The user drags the window away; the program hears Move and cycles.
+  w.top()->move(start + QPoint(80, 50));
+  w.PostPlacement(/*moved=*/true);
+  Settle();
+  EXPECT_EQ(w.top()->pos(), start);
 }
 
 }  // namespace

@@ -574,6 +574,7 @@ void WindowMirror::ApplyTimer() {
 void WindowMirror::Update(const ui::WindowView& view) {
   Applying applying(*this);
   const ui::RectDu before = view_.at;
+  const bool put_back = view.placement_serial != view_.placement_serial;
   view_ = view;
   window_alerts_ = AlertsOf(view.properties);
   if (top_) top_->setWindowTitle(Q(view.title));
@@ -584,7 +585,7 @@ void WindowMirror::Update(const ui::WindowView& view) {
   ApplyMaximized();
   ApplyMinWidth();
   ApplyDocked();
-  ApplyGeometry(before);
+  ApplyGeometry(before, put_back);
   ApplyShape();
   ApplyHidden();
 }

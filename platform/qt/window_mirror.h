@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -147,7 +148,8 @@ class WindowMirror {
   // The window's stored font and colours.
   void ApplyLook();
   void ApplyShape();
-  void ApplyGeometry(const ui::RectDu& before);
+  // `put_back`: the program refused the user's move or size; the window goes back to `at`.
+  void ApplyGeometry(const ui::RectDu& before, bool put_back);
   void ApplyMaximized();
   void ApplyHidden();
   // A tool window: docked at the frame's side its Docked names or floating, at its size,
@@ -179,6 +181,9 @@ class WindowMirror {
   std::string shown_icon_;  // the window's Icon as last shown
   bool closing_ = false;
   bool hidden_by_shape_ = false;
+  // A window of its own on the screen, maximized: where it stood before, to stand there again
+  // once restored.
+  std::optional<QRect> normal_geometry_;
   // Where a tool window is docked now; none while it floats.
   Qt::DockWidgetArea dock_area_ = Qt::NoDockWidgetArea;
 };

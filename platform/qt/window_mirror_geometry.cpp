@@ -55,10 +55,17 @@ void WindowMirror::ApplyMaximized() {
   if (!top_) return;
   const bool maximized = Flag(view_.properties, Prop::Maximize);
   if (maximized == top_->isMaximized()) return;
+  // A window of its own fills the screen's available area itself too, as no window manager
+  // may be there to do it; restored, it stands where it stood.
+  const bool own = top_->isWindow();
   if (maximized) {
+    if (own) normal_geometry_ = top_->geometry();
+    if (own && top_->screen() != nullptr) top_->setGeometry(top_->screen()->availableGeometry());
     top_->showMaximized();
   } else {
     top_->showNormal();
+    if (own && normal_geometry_) top_->setGeometry(*normal_geometry_);
+    normal_geometry_.reset();
   }
 }
 
@@ -79,11 +86,11 @@ void WindowMirror::ApplyHidden() {
 // A position or size the program set while the window is open. Sizes the user made come
 // back through the model in whole dialog units, so a difference smaller than one unit is
 // rounding and leaves the window as the user left it.
-void WindowMirror::ApplyGeometry(const ui::RectDu& before) {
+void WindowMirror::ApplyGeometry(const ui::RectDu& before, bool put_back) {
   if (!top_ || !client_ || top_->isMaximized()) return;
   if (tool_window()) return ApplyToolGeometry(before);
   const ui::RectDu& at = view_.at;
-  if (at.x == before.x && at.y == before.y && at.width == before.width &&
+  if (!put_back && at.x == before.x && at.y == before.y && at.width == before.width &&
       at.height == before.height) {
     return;
   }
@@ -108,7 +115,7 @@ void WindowMirror::ApplyGeometry(const ui::RectDu& before) {
       }
     }
   }
-  if ((at.x != before.x || at.y != before.y) &&
+  if ((put_back || at.x != before.x || at.y != before.y) &&
       ((top_->pos() - px.topLeft()).manhattanLength() >= unit_x)) {
     top_->move(px.topLeft());
   }

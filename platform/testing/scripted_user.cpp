@@ -283,6 +283,27 @@ void ScriptedUser::ReleaseButton(int32_t button) {
   WaitUntilIdle();
 }
 
+void ScriptedUser::DoubleClickButton(int32_t button) {
+  display_.PressMouseButton(button, /*down=*/true);
+  display_.PressMouseButton(button, /*down=*/false);
+  display_.PressMouseButton(button, /*down=*/true, /*twice=*/true);
+  display_.PressMouseButton(button, /*down=*/false);
+  WaitUntilIdle();
+}
+
+void ScriptedUser::MoveWindow(WindowHandle window, int32_t x, int32_t y) {
+  std::optional<MirrorWindow> w = display_.FindWindow(window);
+  if (!w) {
+    ADD_FAILURE() << "no open window " << window;
+    return;
+  }
+  Input in;
+  in.kind = Input::Kind::kMoved;
+  in.at = {x, y, w->view.at.width, w->view.at.height};
+  display_.SetUserPlacement(window, in.at);
+  Send(window, std::move(in));
+}
+
 void ScriptedUser::Drag(int32_t x, int32_t y) {
   display_.SetMousePosition(x, y);
   WaitUntilIdle();

@@ -107,6 +107,13 @@ class ScriptedUser {
   // cursor is; a left press and release there click the control under it.
   void PressButton(int32_t button = 1);
   void ReleaseButton(int32_t button = 1);
+  // A double click of mouse button `button` (1 left, 2 right) where the screen cursor is:
+  // a press and release, then the press of the double click (its own key code) and its
+  // release.
+  void DoubleClickButton(int32_t button = 1);
+  // Drags the window by its caption to (x, y) dialog units: the screen shows it there, and
+  // the program hears of the move (and may refuse it, putting it back).
+  void MoveWindow(WindowHandle window, int32_t x, int32_t y);
   // The window's timer runs out once.
   void FireTimer(WindowHandle window);
 

@@ -92,6 +92,9 @@ struct WindowView {
   // The window's outline in pixels of its own top-left corner; null for the plain
   // rectangle, an empty region for a window shown nowhere.
   std::shared_ptr<const region::Region> shape;
+  // Moves when the program put the window back where `at` says after the user moved or
+  // sized it (a refused Move or Size): the display shows it there again.
+  uint64_t placement_serial = 0;
   std::map<std::pair<int32_t, int32_t>, std::string> properties;
 
   // A window of 0 by 0 (a window that only hosts a control for a thread of its own) shows
@@ -254,6 +257,11 @@ class DisplayCommands {
   // Opens the window's system menu (system_menu.h); the user's choice comes back as the
   // input SystemMenuInput answers.
   virtual void ShowSystemMenu(WindowHandle /*window*/) {}
+  // The mouse capture: from now on every press and release of a mouse button, wherever the
+  // mouse is (over another window of the program, or none), reaches `window` as a press on
+  // its own surface (kMouseDown and kMouseUp of field 0, the mouse in its units); 0 ends
+  // the capture.
+  virtual void CaptureMouse(WindowHandle /*window*/) {}
   // Performs a standard action chosen with a control's STD attribute: cut, copy and paste
   // in the focused control; tile, cascade and arrange of the frame's MDI children. (Closing
   // is the runtime's own: it posts CloseWindow.)

@@ -96,6 +96,25 @@ int32_t SetWindowRgn(WindowHandle window, std::optional<region::Region> outline,
   return 1;
 }
 
+WindowHandle SetCapture(WindowHandle window) {
+  AssertRuntimeLockHeld();
+  if (detail::FindWindow(window) == nullptr) return 0;
+  const WindowHandle had = detail::CaptureWindow();
+  detail::SetCaptureWindow(window);
+  return had;
+}
+
+bool ReleaseCapture() {
+  AssertRuntimeLockHeld();
+  detail::SetCaptureWindow(0);
+  return true;
+}
+
+WindowHandle GetCapture() {
+  AssertRuntimeLockHeld();
+  return detail::CaptureWindow();
+}
+
 bool SetWindowPos(WindowHandle window, WindowHandle insert_after, int32_t /*x*/, int32_t /*y*/,
                   int32_t /*width*/, int32_t /*height*/, uint32_t /*flags*/) {
   AssertRuntimeLockHeld();

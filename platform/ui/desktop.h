@@ -123,6 +123,18 @@ inline constexpr uint32_t kScMoveByCaption = 0xF012;  // SC_MOVE by the caption 
 inline constexpr uint32_t kScKeyMenu = 0xF100;
 bool PostMessage(WindowHandle window, uint32_t message, uint64_t wparam, int64_t lparam);
 
+// The mouse capture: after SetCapture every press and release of a mouse button, wherever
+// the mouse is (over another window of the program, or over none), reaches `window` as a
+// press on its own surface: AlertKey of the press's key code when the window alerts it.
+// The capture lasts until ReleaseCapture, until the window closes, or until another window
+// becomes the active one (the window may take it again when it hears GainFocus).
+// SetCapture answers the window that had the capture, 0 for none; for a handle no open
+// window has it changes nothing and answers 0. ReleaseCapture answers true. GetCapture
+// answers the window that has it, 0 for none.
+WindowHandle SetCapture(WindowHandle window);
+bool ReleaseCapture();
+WindowHandle GetCapture();
+
 // The mouse: its screen position, moving it, and pressing or releasing the left button
 // (mouse_event flags 2 and 4) where it is, which reaches the control under it.
 inline constexpr uint32_t kMouseEventLeftDown = 2;

@@ -27,6 +27,7 @@ void ForwardingBackend::FocusControl(WindowHandle window, FieldId field) {
 }
 void ForwardingBackend::StartSystemMove(WindowHandle window) { target_.StartSystemMove(window); }
 void ForwardingBackend::ShowSystemMenu(WindowHandle window) { target_.ShowSystemMenu(window); }
+void ForwardingBackend::CaptureMouse(WindowHandle window) { target_.CaptureMouse(window); }
 void ForwardingBackend::PerformStdAction(WindowHandle window, StdAction action) {
   target_.PerformStdAction(window, action);
 }

@@ -40,6 +40,7 @@ class ForwardingBackend : public DisplayBackend {
   void FocusControl(WindowHandle window, FieldId field) override;
   void StartSystemMove(WindowHandle window) override;
   void ShowSystemMenu(WindowHandle window) override;
+  void CaptureMouse(WindowHandle window) override;
   void PerformStdAction(WindowHandle window, StdAction action) override;
   void SetCursor(ThreadId thread, Cursor cursor) override;
   void Beep(int32_t sound) override;

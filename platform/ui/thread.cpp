@@ -34,6 +34,7 @@ struct Registry {
   std::map<WindowHandle, Window*> windows;
   Window* frame = nullptr;
   WindowHandle active = 0;
+  WindowHandle capture = 0;  // the window that has the mouse capture
 };
 
 Registry& Reg() {
@@ -170,6 +171,8 @@ void UnregisterWindow(Window& window) {
       gained = r.active;
     }
   }
+  // A window that closes lets the mouse go.
+  if (CaptureWindow() == window.handle()) SetCaptureWindow(0);
   // The window left active gets the focus back.
   if (gained != 0) PostToWindow(gained, kEventGainFocus);
 }
@@ -228,7 +231,30 @@ void SetActiveWindow(WindowHandle handle, bool opening) {
     gained = r.active != handle && handle != 0 && !opening;
     r.active = handle;
   }
+  // Another window becoming the active one takes the capture away; the window that had it
+  // takes it again when it gains the focus back.
+  if (const WindowHandle captured = CaptureWindow(); captured != 0 && captured != handle) {
+    SetCaptureWindow(0);
+  }
   if (gained) PostToWindow(handle, kEventGainFocus);
+}
+
+WindowHandle CaptureWindow() {
+  AssertRuntimeLockHeld();
+  Registry& r = Reg();
+  std::lock_guard lock(r.mutex);
+  return r.capture;
+}
+
+void SetCaptureWindow(WindowHandle handle) {
+  AssertRuntimeLockHeld();
+  Registry& r = Reg();
+  {
+    std::lock_guard lock(r.mutex);
+    if (r.capture == handle) return;
+    r.capture = handle;
+  }
+  Backend().CaptureMouse(handle);
 }
 
 DisplayBackend& Backend() {

@@ -372,6 +372,7 @@ WindowView Window::View() const {
   v.timer = static_cast<int32_t>(TextToNumber(props_.Get(Prop::Timer)));
   v.hidden = !props_.Get(Prop::Hide).empty();
   v.shape = shape_;
+  v.placement_serial = placement_serial_;
   v.properties = props_.values();
   return v;
 }

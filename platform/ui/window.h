@@ -213,6 +213,10 @@ class Window {
   void Centre();
   // A move or size the display reports.
   void TakeReportedGeometry(const RectDu& at);
+  // A move or size of the user's, once the program has seen Move or Size: taken, and Moved
+  // or Sized reported; or, when the program cycled, refused: the display puts the window
+  // back where the model has it.
+  void TakeUserPlacement(const Input& in, bool refused);
   // NextField: the field after `field` in field order (controls 1..n, then menus and items
   // -1, -2, ...); 0 after the last.
   FieldId NextFieldAfter(FieldId field) const;
@@ -286,6 +290,8 @@ class Window {
   std::shared_ptr<const region::Region> shape_;
   // Where the display put the window while maximized; empty until it reports a move or size.
   std::optional<RectDu> maximized_at_;
+  // Moves each time a refused move or size puts the window back (WindowView).
+  uint64_t placement_serial_ = 0;
 };
 
 // The window built from the structure registered as `module` and `label` (not open); null

@@ -9,6 +9,9 @@
 //   - a press alerted on the control or the window comes as PreAlertKey and AlertKey, and
 //     the press itself happens after PreAlertKey unless the program cycles on it; an alerted
 //     key has no standard action;
+//   - an immediate window hears the user's move or size as Move or Size first: the window
+//     takes its new place and reports Moved or Sized unless the program cycles on it, and
+//     then the display puts it back;
 //   - a list reports the chosen row as NewSelection, a double click without an alert as
 //     Accepted, and the release as AlertKey 81h when it alerts that;
 //   - any mouse button pressed on a control or on the window has its mouse code (a right
@@ -61,7 +64,9 @@ bool Window::Accept() {
       if (it != deferred_.end()) {
         const Input in = std::move(it->second);
         deferred_.erase(it);
-        if (!cycled_ && current_.event == kEventExpanding) {
+        if (current_.event == kEventMove || current_.event == kEventSize) {
+          TakeUserPlacement(in, /*refused=*/cycled_);
+        } else if (!cycled_ && current_.event == kEventExpanding) {
           OpenTreeRow(in);
         } else if (!cycled_) {
           alerted_press_ = true;
@@ -361,14 +366,12 @@ void Window::ProcessInput(const Input& in) {
       Queue(kEventTimer, kNoField, &in);
       return;
     case Input::Kind::kMoved:
-    case Input::Kind::kSized: {
-      const bool moved = in.kind == Input::Kind::kMoved;
-      const bool imm = !props_.Get(Prop::Imm).empty();
-      if (imm) Queue(moved ? kEventMove : kEventSize, kNoField);
-      TakeReportedGeometry(in.at);
-      if (imm) Queue(moved ? kEventMoved : kEventSized, kNoField);
+    case Input::Kind::kSized:
+      // An immediate window hears Move or Size first and may refuse it by cycling.
+      if (props_.Get(Prop::Imm).empty()) return TakeReportedGeometry(in.at);
+      Queue(in.kind == Input::Kind::kMoved ? kEventMove : kEventSize, kNoField);
+      Defer(in);
       return;
-    }
     case Input::Kind::kMaximized:
     case Input::Kind::kIconized:
     case Input::Kind::kRestored:
@@ -390,6 +393,16 @@ void Window::ProcessInput(const Input& in) {
       PressTreeButton(in);
       return;
   }
+}
+
+void Window::TakeUserPlacement(const Input& in, bool refused) {
+  if (refused) {
+    ++placement_serial_;
+    window_dirty_ = true;
+    return;
+  }
+  TakeReportedGeometry(in.at);
+  Queue(in.kind == Input::Kind::kMoved ? kEventMoved : kEventSized, kNoField);
 }
 
 void Window::TrackMouseOver(const Input& in) {

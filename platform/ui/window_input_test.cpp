@@ -7,6 +7,7 @@
 
 #include "platform/testing/window_test.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/desktop.h"
 #include "platform/ui/statements.h"
 #include "platform/ui/structure.h"
 #include "platform/ui/window.h"
@@ -189,6 +190,144 @@ TEST_F(PressTest, ATimerCarriesTheMousePositionTheDisplayGivesIt) {
   PostInput(w, tick);
   user.WaitUntilIdle();
   EXPECT_EQ(log.lines(), (std::vector<std::string>{"100,60"}));
+}
+
+// The mouse capture: a window that alerts the left, double and right presses on its surface,
+// and another window beside it. The first takes the capture when the test posts User and on
+// GainFocus, and lets it go on User + 1.
+constexpr ControlDecl kOtherControls[] = {Button("?Far", "&Far", {80, 50, 16, 8})};
+constexpr WindowStructure kOther{"test$presses", "P2$WINDOW",         WindowKind::kPlain,
+                                 "Other",        {200, 150, 100, 60}, kOtherControls};
+
+class CaptureTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    runtime.StartMain([this] {
+      Window window(kWindow);
+      window.Open();
+      for (KeyCode k : {kMouseLeft, kMouseLeft2, kMouseRight}) window.Alert(k);
+      Start([this] { Run(kOther, "Other"); });
+      while (window.Accept()) {
+        if (Event() == kEventAlertKey) log.Add("Presses " + std::to_string(CurrentKeyCode()));
+        if (Event() == kEventGainFocus || Event() == kEventUser) SetCapture(window.handle());
+        if (Event() == kEventUser + 1) ReleaseCapture();
+      }
+    });
+    w = user.Window("Presses");
+    other = user.Window("Other");
+  }
+
+  void Run(const WindowStructure& structure, const std::string& name) {
+    Window window(structure);
+    window.Open();
+    window.Alert(kMouseRight);
+    while (window.Accept()) {
+      if (Event() == kEventAlertKey) log.Add(name + " " + std::to_string(CurrentKeyCode()));
+    }
+  }
+
+  void Post(WindowHandle window, EventId event) {
+    PostToWindow(window, event);
+    user.WaitUntilIdle();
+  }
+
+  void Activate(WindowHandle window) {
+    Input in;
+    in.kind = Input::Kind::kActivated;
+    PostInput(window, in);
+    user.WaitUntilIdle();
+  }
+
+  // A right click with the screen cursor over the other window's surface.
+  void RightClickOverOther() {
+    const region::Point at = display.ScreenPoint(other, 20, 20);
+    user.MoveCursor(at.x, at.y);
+    user.PressButton(2);
+    user.ReleaseButton(2);
+  }
+
+  WindowHandle w = 0;
+  WindowHandle other = 0;
+};
+
+TEST_F(CaptureTest, EveryPressGoesToTheWindowWithTheCaptureWhereverTheMouseIs) {
+  Post(w, kEventUser);
+  EXPECT_EQ(display.captured(), w);
+  RightClickOverOther();
+  // Over no window at all: a double click is a press, then the press of the double click.
+  user.MoveCursor(1010, 760);
+  user.DoubleClickButton(1);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Presses 2", "Presses 1", "Presses 5"}));
+  log.Clear();
+  Post(w, kEventUser + 1);
+  EXPECT_EQ(display.captured(), 0u);
+  RightClickOverOther();
+  user.MoveCursor(1010, 760);
+  user.DoubleClickButton(1);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Other 2"}));
+}
+
+TEST_F(CaptureTest, AnotherWindowBecomingActiveTakesTheCaptureAndGainFocusGetsItBack) {
+  Post(w, kEventUser);
+  Activate(other);
+  EXPECT_EQ(display.captured(), 0u);
+  RightClickOverOther();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Other 2"}));
+  log.Clear();
+  // The window hears GainFocus as it becomes the active one again and takes the capture.
+  Activate(w);
+  EXPECT_EQ(display.captured(), w);
+  RightClickOverOther();
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"Presses 2"}));
+}
+
+TEST_F(CaptureTest, AClosingWindowLetsTheMouseGo) {
+  Post(w, kEventUser);
+  user.CloseBox(w);
+  EXPECT_EQ(display.captured(), 0u);
+}
+
+// An immediate window hears the user's move as Move first: cycling on it refuses the move,
+// and the window stays where it was, on the screen and in the model.
+constexpr WindowStructure kMovable{"test$presses",
+                                   "P3$WINDOW",
+                                   WindowKind::kPlain,
+                                   "Movable",
+                                   {10, 10, 100, 60},
+                                   kOtherControls,
+                                   {},
+                                   kAttrImm};
+
+TEST_F(PressTest, ARefusedMoveLeavesTheWindowWhereItWasAndAnAllowedOneIsMoved) {
+  for (const bool refuse : {true, false}) {
+    SCOPED_TRACE(refuse ? "refused" : "allowed");
+    runtime.StartMain([this, refuse] {
+      Window window(kMovable);
+      window.Open();
+      while (window.Accept()) {
+        if (Event() == kEventMove && refuse) window.Cycle();
+        if (Event() == kEventMove || Event() == kEventMoved) {
+          log.Add(std::to_string(Event()) + " " + std::to_string(GetPropNumber(0, Prop::Xpos)));
+        }
+      }
+    });
+    w = user.Window("Movable");
+    log.Clear();
+    user.MoveWindow(w, 40, 30);
+    const RectDu at = display.FindWindow(w)->view.at;
+    if (refuse) {
+      EXPECT_EQ(log.lines(), (std::vector<std::string>{std::to_string(kEventMove) + " 10"}));
+      EXPECT_EQ(at.x, 10);
+      EXPECT_EQ(at.y, 10);
+    } else {
+      EXPECT_EQ(log.lines(), (std::vector<std::string>{std::to_string(kEventMove) + " 10",
+                                                       std::to_string(kEventMoved) + " 40"}));
+      EXPECT_EQ(at.x, 40);
+      EXPECT_EQ(at.y, 30);
+    }
+    user.CloseBox(w);
+    runtime.Join();
+  }
 }
 
 }  // namespace

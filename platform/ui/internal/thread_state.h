@@ -86,6 +86,11 @@ void SetFrame(Window* frame);
 // lock.
 WindowHandle ActiveWindow();
 void SetActiveWindow(WindowHandle handle, bool opening = false);
+// The window that has the mouse capture (desktop.h SetCapture), 0 for none; setting it tells
+// the display. The capture ends when its window closes or another window becomes the active
+// one. Requires the runtime lock.
+WindowHandle CaptureWindow();
+void SetCaptureWindow(WindowHandle handle);
 
 DisplayBackend& Backend();
 
