@@ -2,7 +2,6 @@
 // user finds one by typing, and the chosen topic plays. Each seeded topic is one step in a
 // window of the topic's own name that never opens, so a topic that plays shows its time-out
 // message naming it after a second of the virtual clock.
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -319,9 +318,9 @@ TEST_F(ChooseTopicTest, TestModePlaysTheCurrentTopicAmongSeveralWithoutAWindow) 
 // Far more topics than a byte counts: the search walks every row.
 TEST_F(ChooseTopicTest, ThreeHundredTopicsAreSearchedToTheLastAndATextMatchingNoneLeavesThem) {
   for (int i = 1; i <= 300; ++i) {
-    char name[16];
-    std::snprintf(name, sizeof(name), "Onderwerp %03d", i);
-    StoreTopic(name);
+    std::string number = std::to_string(i);
+    number.insert(0, 3 - number.size(), '0');
+    StoreTopic("Onderwerp " + number);
   }
   struct Case {
     std::string_view typed;
