@@ -223,16 +223,19 @@ TEST_F(AgentObjectTest, TheApplicationWindowsOriginIsItsNormalPlaceUnlessMaximiz
     EXPECT_EQ(agent.APPLICATIONPOSX, 40);
     EXPECT_EQ(agent.APPLICATIONPOSY, 20);
     EXPECT_EQ(agent.WINDOWPLACEMENT.SHOWCMD, 1);
+    agent.StoreWindowPos(handle);
+    EXPECT_EQ(agent.WINDOWPOSX, 40);
+    EXPECT_EQ(agent.WINDOWPOSY, 20);
 
     platform::ui::SetProp(0, Prop::Maximize, "1");
     agent.SetApplicationWindow(handle);
     EXPECT_EQ(agent.WINDOWPLACEMENT.SHOWCMD, 3);
     EXPECT_EQ(agent.APPLICATIONPOSX, 0);
     EXPECT_EQ(agent.APPLICATIONPOSY, 0);
-
+    // The window's own rectangle is the one it shows maximized, from the moment it is.
     agent.StoreWindowPos(handle);
-    EXPECT_EQ(agent.WINDOWPOSX, 40);
-    EXPECT_EQ(agent.WINDOWPOSY, 20);
+    EXPECT_EQ(agent.WINDOWPOSX, 0);
+    EXPECT_EQ(agent.WINDOWPOSY, 0);
 
     agent.APPLICATIONPOSX = 5;
     agent.SetApplicationWindow(handle + 1000);  // no such window

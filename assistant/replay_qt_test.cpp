@@ -1,6 +1,7 @@
 // The replay of a stored click on Qt's offscreen platform: a shaped window covers another,
 // and a click replayed on the shaped window where its outline leaves it out reaches the
 // window behind it, as the user's own click would.
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -115,7 +116,10 @@ TEST_F(ReplayOnQtTest, AClickOutsideAShapedWindowsOutlineReachesTheWindowBehind)
   ui::Input timer;
   timer.kind = ui::Input::Kind::kTimer;
   behind->Post(timer);
-  for (int round = 0; round < 500 && Accepted().empty(); ++round) {
+  // The glide sleeps between its steps, so the runtime looks idle meanwhile: the wait is
+  // bounded by time, not by rounds.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (Accepted().empty() && std::chrono::steady_clock::now() < give_up) {
     platform::qt::Settle(runtime, 1);
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }

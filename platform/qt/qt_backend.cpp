@@ -29,6 +29,7 @@
 #include "platform/qt/key_translation.h"
 #include "platform/qt/press_routing.h"
 #include "platform/qt/stored_style.h"
+#include "platform/qt/widgets/widget_support.h"
 #include "platform/qt/window_mirror.h"
 #include "platform/qt/window_shape.h"
 
@@ -215,13 +216,10 @@ region::Rect AvailableDesktop() {
 
 }  // namespace
 
-// On X11 the desktop composites while a compositing manager owns the screen's _NET_WM_CM_S<n>
-// selection; other platforms (Wayland, offscreen) keep or show a window's opacity themselves.
-bool QtBackend::ShowsOpacity() const {
-  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-  if (x11 == nullptr || x11->connection() == nullptr) return true;
-  xcb_connection_t* c = x11->connection();
-  const std::string name = "_NET_WM_CM_S0";
+namespace {
+
+// True while some client owns the X selection `name` on `c`.
+bool SelectionOwned(xcb_connection_t* c, const std::string& name) {
   xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
       c, xcb_intern_atom(c, 0, static_cast<uint16_t>(name.size()), name.c_str()), nullptr);
   if (atom == nullptr) return false;
@@ -230,9 +228,29 @@ bool QtBackend::ShowsOpacity() const {
   xcb_get_selection_owner_reply_t* owner =
       xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
   if (owner == nullptr) return false;
-  const bool composites = owner->owner != XCB_NONE;
+  const bool owned = owner->owner != XCB_NONE;
   std::free(owner);
-  return composites;
+  return owned;
+}
+
+// Whether the system frames the program's windows: on X11 only while a window manager owns
+// the screen's WM_S<n> selection (a bare X server, as under Xvfb, draws no caption at all);
+// the offscreen platform never does; other platforms (Wayland) always do.
+bool SystemFramesWindows() {
+  if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return true;
+  return SelectionOwned(x11->connection(), "WM_S0");
+}
+
+}  // namespace
+
+// On X11 the desktop composites while a compositing manager owns the screen's _NET_WM_CM_S<n>
+// selection; other platforms (Wayland, offscreen) keep or show a window's opacity themselves.
+bool QtBackend::ShowsOpacity() const {
+  const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+  if (x11 == nullptr || x11->connection() == nullptr) return true;
+  return SelectionOwned(x11->connection(), "_NET_WM_CM_S0");
 }
 
 QtBackend::QtBackend()
@@ -242,6 +260,7 @@ QtBackend::QtBackend()
       desktop_(AvailableDesktop()),
       edge_px_(QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth)),
       button_face_px_(ButtonFace()),
+      system_frames_(SystemFramesWindows()),
       context_(std::make_unique<InputFilter>(*this)),
       characters_(std::make_unique<CharacterStage>()) {
   qApp->installEventFilter(context_.get());
@@ -296,11 +315,16 @@ WindowMirror* QtBackend::frame() const {
   return nullptr;
 }
 
+QtBackend::Placement QtBackend::PlacementOf(const ui::WindowView& window) {
+  return {window.at, Flag(window.properties, ui::Prop::Maximize), window.shape};
+}
+
 void QtBackend::CreateWindow(const ui::WindowView& window,
                              const std::vector<ui::ControlView>& controls) {
   {
     std::lock_guard lock(desktop_mutex_);
     creating_.insert(window.handle);
+    placements_.insert_or_assign(window.handle, PlacementOf(window));
   }
   OnGui([this, window, controls] {
     if (windows_.count(window.handle) != 0) {
@@ -318,8 +342,20 @@ void QtBackend::CreateWindow(const ui::WindowView& window,
 }
 
 void QtBackend::UpdateWindow(const ui::WindowView& window) {
-  OnGui([this, window] {
+  // A window the program places, sizes, maximizes or shapes is where it says from then on:
+  // its rectangles wait for the GUI thread to get there, as they do at the window's opening.
+  Placement placement = PlacementOf(window);
+  bool placing = false;
+  {
+    std::lock_guard lock(desktop_mutex_);
+    Placement& last = placements_[window.handle];
+    placing = !(last == placement);
+    last = std::move(placement);
+    if (placing) creating_.insert(window.handle);
+  }
+  OnGui([this, window, placing] {
     if (WindowMirror* m = Mirror(window.handle)) m->Update(window);
+    if (placing) NoteWindowRect(window.handle);
   });
 }
 
@@ -354,6 +390,7 @@ void QtBackend::DestroyWindow(ui::WindowHandle window) {
     windows_.erase(window);
     std::lock_guard lock(desktop_mutex_);
     rects_.erase(window);
+    placements_.erase(window);
     creating_.erase(window);
     created_.notify_all();
   });

@@ -97,9 +97,10 @@ class QtBackend final : public ui::DisplayBackend {
   CharacterStage& character_stage() { return *characters_; }
 
   // Desktop services: any runtime thread. The answers come from what the GUI thread last
-  // recorded, so they never wait for it, except WindowRect of a window whose creation the
-  // GUI thread has not reached yet: that waits until it has, so a window is where it is from
-  // the moment it opens.
+  // recorded, so they never wait for it, except the rectangles of a window whose creation,
+  // or a change of its place, size, maximized state or outline, the GUI thread has not
+  // reached yet: they wait until it has, so a window is where the program put it from the
+  // moment it did.
   int32_t SystemMetric(int32_t index) const override;
   // The text measured in the control's stored font on the calling thread; a button adds the
   // room the style's push button takes around its text.
@@ -111,6 +112,9 @@ class QtBackend final : public ui::DisplayBackend {
   // The primary screen's available area as it was when the backend was made.
   region::Rect DesktopRect() const override { return desktop_; }
   bool ShowsOpacity() const override;
+  // Whether the system draws the frames and captions of top-level windows; where it does
+  // not, a window draws its own (platform/qt/window_shape.h). Any thread.
+  bool system_frames() const { return system_frames_; }
   region::Point MousePosition() const override;
   void SetMousePosition(int32_t x, int32_t y) override;
   // A press or release sent to the widget of the program's windows under the mouse (see
@@ -165,6 +169,7 @@ class QtBackend final : public ui::DisplayBackend {
   const region::Rect desktop_;
   const int32_t edge_px_;
   const QSize button_face_px_;  // what a push button adds around its text
+  const bool system_frames_;    // see system_frames()
 
   // What NoteWindowRect recorded of a window: its rectangle and its client area.
   struct Placed {
@@ -174,9 +179,23 @@ class QtBackend final : public ui::DisplayBackend {
   // What was recorded of the window, once the GUI thread has made it (see WindowRect).
   Placed Recorded(ui::WindowHandle window) const;
 
-  mutable std::mutex desktop_mutex_;  // guards the four below
+  // What the program last asked of a window's place (see UpdateWindow).
+  struct Placement {
+    ui::RectDu at;
+    bool maximized = false;
+    std::shared_ptr<const region::Region> shape;
+    bool operator==(const Placement& o) const {
+      return at.x == o.at.x && at.y == o.at.y && at.width == o.at.width &&
+             at.height == o.at.height && maximized == o.maximized && shape == o.shape;
+    }
+  };
+  static Placement PlacementOf(const ui::WindowView& window);
+
+  mutable std::mutex desktop_mutex_;  // guards the five below
   std::map<ui::WindowHandle, Placed> rects_;
-  std::set<ui::WindowHandle> creating_;  // queued for the GUI thread, not yet made
+  std::map<ui::WindowHandle, Placement> placements_;
+  // Queued for the GUI thread, not yet made or placed.
+  std::set<ui::WindowHandle> creating_;
   mutable std::condition_variable created_;
   region::Point mouse_;
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -1573,6 +1574,48 @@ TEST_F(QtBackendTest, MaximizeShowsTheWindowMaximizedAndItsRestoredSizeStays) {
   Settle();
   EXPECT_FALSE(maximized.top()->isMaximized());
   EXPECT_EQ(g_restored_width, 120);
+}
+
+constexpr ui::WindowStructure kMaximizingWindow{
+    "test$qt",    "P9$MAXIMIZING",   ui::WindowKind::kPlain,
+    "Maximizing", {10, 10, 120, 60}, kMaximizedControls};
+std::mutex g_maximized_mutex;
+std::optional<region::Rect> g_maximized_rect;
+
+// At a user event, maximizes its window and asks for its rectangle at once, as a shape is
+// made from it.
+void MaximizingProcedure() {
+  ui::Window window(kMaximizingWindow);
+  window.Open();
+  while (window.Accept()) {
+    if (ui::Event() != ui::kEventUser) continue;
+    window.Set(0, ui::Prop::Maximize, "1");
+    region::Rect rect;
+    if (ui::GetWindowRect(window.handle(), &rect)) {
+      std::lock_guard lock(g_maximized_mutex);
+      g_maximized_rect = rect;
+    }
+  }
+}
+
+TEST_F(QtBackendTest, AWindowsRectangleRightAfterMaximizeIsTheMaximizedOne) {
+  {
+    std::lock_guard lock(g_maximized_mutex);
+    g_maximized_rect.reset();
+  }
+  Start({MaximizingProcedure}, "Pexolind gallery");
+  WindowMirror& w = Find("Maximizing");
+  Settle();
+  ui::PostToWindow(w.handle(), ui::kEventUser);
+  Settle();
+  ASSERT_TRUE(w.top()->isMaximized());
+  const QRect shown = w.top()->frameGeometry();
+  std::lock_guard lock(g_maximized_mutex);
+  ASSERT_TRUE(g_maximized_rect.has_value());
+  EXPECT_EQ(g_maximized_rect->left, shown.left());
+  EXPECT_EQ(g_maximized_rect->top, shown.top());
+  EXPECT_EQ(g_maximized_rect->right - g_maximized_rect->left, shown.width());
+  EXPECT_EQ(g_maximized_rect->bottom - g_maximized_rect->top, shown.height());
 }
 
 constexpr ui::WindowStructure kHiddenWindow{"test$qt",  "P9$HIDDEN",       ui::WindowKind::kPlain,

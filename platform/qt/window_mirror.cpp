@@ -120,8 +120,15 @@ WindowMirror::WindowMirror(QtBackend& backend, const ui::WindowView& view,
   ApplyTimer();
   ApplyMinWidth();
   ApplyDocked();
+  // Its frame is settled before it shows: changing it later hides and shows the window again.
+  ApplyShape();
   // A window shown nowhere is never shown, so it takes no activation from the user's window.
-  if (!view_.shown_nowhere() && !view_.hidden) top_->show();
+  if (!view_.shown_nowhere() && !view_.hidden && !hidden_by_shape_) {
+    top_->show();
+    // A window that opens is the active one; where no window manager makes it so, it
+    // takes the activation itself.
+    if (top_->isWindow() && !backend_.system_frames()) top_->activateWindow();
+  }
   if (auto* main = qobject_cast<QMainWindow*>(top_.data())) {
     // The frame's size is its MDI area's; the bars come on top of it.
     main->layout()->activate();
@@ -130,7 +137,6 @@ WindowMirror::WindowMirror(QtBackend& backend, const ui::WindowView& view,
     main->resize(main->width() + std::max(px.width(), 40) - area.width(),
                  main->height() + std::max(px.height(), 20) - area.height());
   }
-  ApplyShape();
   ApplyMaximized();
 }
 

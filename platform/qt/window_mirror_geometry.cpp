@@ -125,7 +125,8 @@ void WindowMirror::ApplyShape() {
   if (!top_) return;
   // Frameless with a drawn caption and frame while shaped; TopMost and Opacity.
   const bool drew_frame = DrawsOwnFrame(*top_);
-  ApplyWindowLook(*top_, view_, backend_.SystemMetric(32), backend_.SystemMetric(4));
+  ApplyWindowLook(*top_, view_, backend_.SystemMetric(32), backend_.SystemMetric(4),
+                  backend_.system_frames());
   if (DrawsOwnFrame(*top_) != drew_frame) {
     // The system's frame comes or goes once the window shows again, without the window
     // moving or resizing itself.

@@ -8,10 +8,12 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QObject>
 #include <QPainter>
 #include <QPalette>
+#include <QPoint>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -99,8 +101,8 @@ bool DrawsOwnFrame(const QWidget& top) {
          nullptr;
 }
 
-void ApplyWindowLook(QWidget& top, const ui::WindowView& view, int32_t frame_px,
-                     int32_t caption_px) {
+void ApplyWindowLook(QWidget& top, const ui::WindowView& view, int32_t frame_px, int32_t caption_px,
+                     bool system_frames) {
   if (!top.isWindow()) return;
   const std::string opacity = PropertyOf(view, ui::Prop::Opacity);
   const double level = opacity.empty() ? 255.0 : std::clamp(TextToNumber(opacity), 0.0, 255.0);
@@ -110,9 +112,16 @@ void ApplyWindowLook(QWidget& top, const ui::WindowView& view, int32_t frame_px,
 
   // A tool window has neither caption nor frame of the system's to draw in their place.
   const bool tool = view.structure != nullptr && (view.structure->attrs & ui::kAttrToolBox) != 0;
-  const bool shaped = view.shape != nullptr && !tool;
+  // Where the system frames no window, a window draws its frame from the start, so that its
+  // rectangles measure the frame an outline is later made for. The program's frame, with
+  // its menu bar at the top, is left as the system shows it.
+  const bool frame = qobject_cast<const QMainWindow*>(&top) != nullptr;
+  const bool shaped = !tool && (view.shape != nullptr || (!system_frames && !frame));
   if (shaped == DrawsOwnFrame(top)) return;
-  const QSize contents = top.layout() != nullptr ? top.layout()->contentsRect().size() : QSize();
+  // Measured from the window's own size: the layout learns it only once the window shows.
+  const QSize contents =
+      top.layout() != nullptr ? top.size().shrunkBy(top.layout()->contentsMargins()) : QSize();
+  const QPoint outer = top.pos();
   if (shaped) {
     // The window owns its drawn frame as its Qt child from here on.
     std::make_unique<DrawnFrame>(top, frame_px, caption_px).release();
@@ -126,11 +135,13 @@ void ApplyWindowLook(QWidget& top, const ui::WindowView& view, int32_t frame_px,
     if (top.layout() != nullptr) top.layout()->setContentsMargins(0, 0, 0, 0);
   }
   SetFlag(top, Qt::FramelessWindowHint, shaped);
-  // The contents keep their size: the window grows or shrinks by the caption and frame.
+  // The contents keep their size: the window grows or shrinks by the caption and frame, its
+  // outer corner staying where the program placed it.
   if (top.layout() != nullptr && contents.isValid()) {
     const QMargins m = top.layout()->contentsMargins();
     top.resize(contents.grownBy(m));
   }
+  top.move(outer);
   top.update();
 }
 

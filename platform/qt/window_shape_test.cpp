@@ -61,7 +61,7 @@ TEST(WindowLook, AShapedWindowDrawsItsOwnCaptionAndFrameAroundItsContents) {
   ApplyWindowLook(
       *w.top,
       ViewWith(std::make_shared<const region::Region>(region::CreateEllipticRgn(0, 0, 208, 127))),
-      kFrame, kCaption);
+      kFrame, kCaption, /*system_frames=*/true);
   EXPECT_TRUE(DrawsOwnFrame(*w.top));
   EXPECT_TRUE(w.top->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_TRUE(w.top->isVisible());
@@ -70,11 +70,30 @@ TEST(WindowLook, AShapedWindowDrawsItsOwnCaptionAndFrameAroundItsContents) {
   EXPECT_EQ(w.top->size(), QSize(200 + 2 * kFrame, 100 + 2 * kFrame + kCaption));
 
   // Without an outline the system draws the frame again.
-  ApplyWindowLook(*w.top, ViewWith(nullptr), kFrame, kCaption);
+  ApplyWindowLook(*w.top, ViewWith(nullptr), kFrame, kCaption, /*system_frames=*/true);
   EXPECT_FALSE(DrawsOwnFrame(*w.top));
   EXPECT_FALSE(w.top->windowFlags().testFlag(Qt::FramelessWindowHint));
   EXPECT_EQ(w.contents->pos(), QPoint(0, 0));
   EXPECT_EQ(w.top->size(), QSize(200, 100));
+}
+
+// Where the system frames no window (a bare X server), the window draws its frame before any
+// outline, and an outline made from its rectangles then lies where they were measured.
+TEST(WindowLook, WithoutSystemFramesAWindowDrawsItsFrameFromTheStart) {
+  PlainWindow w;
+  ApplyWindowLook(*w.top, ViewWith(nullptr), kFrame, kCaption, /*system_frames=*/false);
+  EXPECT_TRUE(DrawsOwnFrame(*w.top));
+  EXPECT_EQ(w.contents->pos(), QPoint(kFrame, kFrame + kCaption));
+  const QSize framed = w.top->size();
+  EXPECT_EQ(framed, QSize(200 + 2 * kFrame, 100 + 2 * kFrame + kCaption));
+
+  ApplyWindowLook(
+      *w.top,
+      ViewWith(std::make_shared<const region::Region>(region::CreateEllipticRgn(0, 0, 208, 127))),
+      kFrame, kCaption, /*system_frames=*/false);
+  EXPECT_TRUE(DrawsOwnFrame(*w.top));
+  EXPECT_EQ(w.contents->pos(), QPoint(kFrame, kFrame + kCaption));
+  EXPECT_EQ(w.top->size(), framed);
 }
 
 TEST(WindowLook, TopMostAndOpacityFollowTheirProperties) {
@@ -83,13 +102,13 @@ TEST(WindowLook, TopMostAndOpacityFollowTheirProperties) {
   constexpr std::pair<int32_t, int32_t> kOpacity{static_cast<int32_t>(ui::Prop::Opacity), 0};
   ui::WindowView view = ViewWith(nullptr);
   view.properties = {{kTopMost, "1"}, {kOpacity, "51"}};
-  ApplyWindowLook(*w.top, view, kFrame, kCaption);
+  ApplyWindowLook(*w.top, view, kFrame, kCaption, /*system_frames=*/true);
   EXPECT_TRUE(w.top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_NEAR(w.top->windowOpacity(), 0.2, 0.01);
   EXPECT_TRUE(w.top->isVisible());
 
   view.properties = {{kTopMost, ""}, {kOpacity, "255"}};
-  ApplyWindowLook(*w.top, view, kFrame, kCaption);
+  ApplyWindowLook(*w.top, view, kFrame, kCaption, /*system_frames=*/true);
   EXPECT_FALSE(w.top->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_DOUBLE_EQ(w.top->windowOpacity(), 1.0);
 }

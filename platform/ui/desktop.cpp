@@ -10,6 +10,20 @@
 
 namespace platform::ui {
 
+namespace {
+
+// Sends what the program changed of the window and has not shown yet to the display, so a
+// rectangle asked for right after a Maximize or a move is the one the program set, as it
+// is where such changes take effect at once. False when there is no such window.
+bool FlushPending(WindowHandle window) {
+  Window* w = detail::FindWindow(window);
+  if (w == nullptr) return false;
+  w->Flush();
+  return true;
+}
+
+}  // namespace
+
 int32_t GetSystemMetrics(int32_t index) {
   AssertRuntimeLockHeld();
   return detail::Backend().SystemMetric(index);
@@ -26,14 +40,14 @@ bool GetWindowRect(WindowHandle window, region::Rect* rect) {
     *rect = detail::Backend().DesktopRect();
     return true;
   }
-  if (detail::FindWindow(window) == nullptr) return false;
+  if (!FlushPending(window)) return false;
   *rect = detail::Backend().WindowRect(window);
   return true;
 }
 
 bool GetClientRect(WindowHandle window, region::Rect* rect) {
   AssertRuntimeLockHeld();
-  if (detail::FindWindow(window) == nullptr) return false;
+  if (!FlushPending(window)) return false;
   *rect = detail::Backend().ClientRect(window);
   return true;
 }
@@ -41,7 +55,7 @@ bool GetClientRect(WindowHandle window, region::Rect* rect) {
 bool GetWindowPlacement(WindowHandle window, WindowPlacement* placement) {
   AssertRuntimeLockHeld();
   const Window* w = detail::FindWindow(window);
-  if (w == nullptr) return false;
+  if (!FlushPending(window)) return false;
   DisplayBackend& backend = detail::Backend();
   placement->normal = backend.WindowRect(window);
   if (w->maximized()) {

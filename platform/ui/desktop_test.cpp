@@ -141,7 +141,11 @@ TEST_F(DesktopTest, GetClientRectIsTheWindowLessItsFrameAndCaption) {
     }
     while (window.Accept()) {
       if (Event() == kReport) report("now", window.handle());
-      if (Event() == kMaximize) SetProp(0, Prop::Maximize, 1);
+      if (Event() == kMaximize) {
+        // Asked at once, before the thread waits again: the change has taken effect.
+        SetProp(0, Prop::Maximize, 1);
+        report("maximized", window.handle());
+      }
     }
   });
   const WindowHandle w = user.Window("Desktop");
@@ -157,6 +161,7 @@ TEST_F(DesktopTest, GetClientRectIsTheWindowLessItsFrameAndCaption) {
                              "no such window 0 -1",
                              "tool 1 0,0 180x300 of 180x300",
                              "now 1 0,0 200x100 of 208x127",
+                             "maximized 1 0,0 1016x741 of 1024x768",
                              "now 1 0,0 1016x741 of 1024x768",
                          }));
 }

@@ -182,13 +182,16 @@ class Window {
   // The geometry the window has, or is restored to while maximized, in dialog units.
   RectDu RestoredGeometry() const;
 
+  // Sends every change since the last flush to the backend: the thread does so when it
+  // waits or lets go, and a question about the window's place before. Requires the
+  // runtime lock.
+  void Flush();
+
  private:
   friend class detail::ThreadState;
   friend class InnerLoop;
   friend void detail::ShowChangesBeforeLettingGo();
 
-  // Sends every change since the last flush to the backend. Requires the runtime lock.
-  void Flush();
   std::unique_ptr<Control> MakeControl(FieldId field, ControlType type, std::string equate,
                                        FieldId parent);
   void BuildControls();
