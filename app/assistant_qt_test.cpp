@@ -33,8 +33,6 @@
 #include "app/program.h"
 #include "assistant/agent_files.h"
 #include "assistant/agent_files_test_support.h"
-#include "assistant/agent_step.h"
-#include "assistant/position_window.h"
 #include "platform/qt/balloon_window.h"
 #include "platform/qt/character_stage.h"
 #include "platform/qt/character_window.h"
@@ -292,27 +290,28 @@ TEST_F(AssistantQtTest, ThePlayControlBarListsTheWaitingRequestsUnderItsTranspar
   });
 }
 
-// Ctrl+F10 asks the train window, which stands in still: here it lets the author place the
-// character for a step, as its "Assistent &Position" button does. The position window fills
+// Ctrl+F10 opens the train window, whose "Assistent &Position" button lets the author place
+// the character for the step shown. The position window fills
 // the screen and keeps the mouse: a right press on the frame opens its menu. With
 // PEX_SCREENSHOT_DIR set the test writes a picture of the screen (pexolind-position.png).
 TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
   constexpr std::string_view kPositionCaption =
       "Nieuwe Assistent positie bepalen (ESC = Annuleren, Rechtermuisknop of Spatieblak = "
       "Menu)";
+  constexpr std::string_view kTrainCaption = "Add Assistent step to procedure ChooseODBCconnection";
   constexpr int16_t kStepX = 420;
-  std::atomic<int> placed_x = 0;
-  OnCall([&](std::string_view call) {
-    if (call != "ZOVAgentClass.Train") return;
-    assistant::ZOVAgentClass& agent = Program().Agent;
-    agent.StoreWindowPos(agent.PROCEDUREWINDOWHANDLE);
-    assistant::AgentStepGroup step;
-    step.POSITIONX = kStepX;
-    step.POSITIONY = 60;
-    step.CURSORPOSTOVAGENT = "LB";
-    assistant::BepaalAssistentPositie(agent, step);
-    placed_x = step.POSITIONX;
-  });
+  // The train window opens on the procedure's last topic, "Algemeen" when none was used, and
+  // shows its last step.
+  assistant::AgentFileRecord step;
+  step.PROCEDURENAME = kConnection;
+  step.ONDERWERP = "Algemeen";
+  assistant::testing::StoreAgentStep(step);
+  step.STEP = 1;
+  step.POSITIONX = kStepX;
+  step.POSITIONY = 60;
+  step.SPEED = 1000;
+  step.CURSORPOSTOVAGENT = "LB";
+  assistant::testing::StoreAgentStep(step);
   assistant::testing::StoreAgentSetting("~BepaalAssistentPositie.Volgmuis", "1");
   Run([&](QtUser& user, platform::qt::QtBackend& qt) {
     WindowMirror* frame = user.Frame();
@@ -320,7 +319,30 @@ TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
     WindowMirror* connection = OpenConnectionWindow(user, *frame);
     ASSERT_NE(connection, nullptr);
     user.PressKey(*connection, Qt::Key_F10, Qt::ControlModifier);
+    WindowMirror* train = nullptr;
+    ASSERT_TRUE(SettleUntil(user, [&] { return (train = user.Window(kTrainCaption)) != nullptr; }))
+        << "the train window never opened";
     platform::qt::CharacterWindows& characters = qt.character_stage().windows();
+    if (std::getenv("PEX_SCREENSHOT_DIR") != nullptr) {
+      // The train window with the character walked to its right side (pexolind-train.png).
+      ASSERT_TRUE(SettleUntil(user, [&] {
+        const auto* character = characters.character_window(std::string(kCharacter));
+        return character != nullptr && character->isVisible() &&
+               character->x() >= train->top()->frameGeometry().right() - 1;
+      })) << "the character never walked beside the train window";
+      const QRect around =
+          train->top()
+              ->frameGeometry()
+              .united(characters.character_window(std::string(kCharacter))->frameGeometry())
+              .adjusted(-24, -24, 24, 24)
+              .intersected(QGuiApplication::primaryScreen()->geometry());
+      const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
+          0, around.x(), around.y(), around.width(), around.height());
+      EXPECT_TRUE(shot.save(QString::fromStdString(
+          (std::filesystem::path(std::getenv("PEX_SCREENSHOT_DIR")) / "pexolind-train.png")
+              .string())));
+    }
+    user.Click(*train, "?ASSISTENTPOSITIEBUTTON");
     WindowMirror* position = nullptr;
     ASSERT_TRUE(SettleUntil(user, [&] {
       const auto* character = characters.character_window(std::string(kCharacter));
@@ -357,8 +379,18 @@ TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
     qt.SetDialogHook({});
     EXPECT_EQ(entries.mid(0, 2), (QStringList{"Accept new &Position", "&Cancel"}));
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
-    EXPECT_EQ(placed_x, kStepX);
+    // Cancelled: the train window is back with the step where it was.
+    ASSERT_TRUE(SettleUntil(user, [&] { return train->top()->isVisible(); }));
+    user.Click(*train, "?OKBUTTON");
+    EXPECT_TRUE(SettleUntil(user, [&] { return user.Window(kTrainCaption) == nullptr; }));
   });
+  assistant::AgentFiles files;
+  ASSERT_TRUE(files.AGNTFILE.Open(platform::files::kReadOnly | platform::files::kDenyNone));
+  files.AGF.PROCEDURENAME = kConnection;
+  files.AGF.ONDERWERP = "Algemeen";
+  files.AGF.STEP = 1;
+  ASSERT_TRUE(files.AGNTFILE.Get(assistant::kAgentFilePrimaryKey));
+  EXPECT_EQ(files.AGF.POSITIONX, kStepX);
 }
 
 }  // namespace

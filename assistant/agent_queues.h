@@ -1,6 +1,7 @@
 // The records of the assistant's queues: the request ring's element (also the record of the
 // queue of waiting requests), the open procedure windows, the window event being replayed, the
-// assistant buttons made on windows and the topics of a procedure.
+// assistant buttons made on windows, the topics of a procedure, and the train window's lists
+// of procedures, languages and animations.
 #pragma once
 
 #include <cstdint>
@@ -56,6 +57,26 @@ struct AgentButtonRecord {
 // One topic of a procedure, as the topic lists show it.
 struct TopicListRecord {
   CString<51> ONDERWERP;
+  static const platform::RecordLayout& Layout();
+};
+
+// A procedure that has steps, with the caption of its window.
+struct ProcedureListRecord {
+  CString<81> PROCEDURENAME;
+  CString<81> PROCEDUREOMSCHRIJVING;
+  static const platform::RecordLayout& Layout();
+};
+
+// A language the character can speak, by its name and identifier.
+struct LanguageRecord {
+  platform::FixedString<30> LANGUAGE;
+  int32_t LANGUAGEID = 0;
+  static const platform::RecordLayout& Layout();
+};
+
+// An animation of the character, by name.
+struct AnimationRecord {
+  CString<64> ANISETTING;
   static const platform::RecordLayout& Layout();
 };
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/core/fixed_string.h"
+#include "platform/core/record.h"
 
 namespace assistant {
 
@@ -33,6 +34,8 @@ struct AgentStepGroup {
   uint8_t AANWIJSRICHTING = 0;
   // The corner of the character on the step's place: "LB", "RB", "MM", "LO", "RO".
   platform::FixedString<2> CURSORPOSTOVAGENT;
+  // As a row of a step list (agent_queues.cpp).
+  static const platform::RecordLayout& Layout();
 };
 
 }  // namespace assistant

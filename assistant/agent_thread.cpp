@@ -59,7 +59,7 @@ constexpr int32_t kShowProperties = 0x516;
 constexpr int32_t kResume = 0x517;  // carries out what waited during a pause
 constexpr int32_t kLeft = 0x518;
 constexpr int32_t kTop = 0x519;
-constexpr int32_t kLanguage = 0x520;
+constexpr int32_t kLanguage = kLanguageRequest;
 
 constexpr std::string_view kDefaultAgentName = "Merlin";
 constexpr std::string_view kNoAgentGiven = "U heeft geen MS Agent opgegeven";

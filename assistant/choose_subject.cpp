@@ -5,6 +5,7 @@
 
 #include "assistant/extagent.h"
 #include "assistant/leading_integer.h"
+#include "assistant/setting_names.h"
 #include "assistant/window_shapes.h"
 #include "platform/core/call_trace.h"
 #include "platform/core/message.h"
@@ -51,7 +52,6 @@ static_assert(kSearchEntry == 1 && kTopicList == 2 && kWindow.Equate("?HELPBUTTO
               kOkButton == 4 && kCancelButton == 5);
 
 constexpr std::string_view kNoCharacter = "Geef eerst Ms Agent karakter op...";
-constexpr std::string_view kSeeThroughSetting = "ZoekVensterTransparant";
 // The completed part is selected to the end of the search text.
 constexpr int32_t kSearchTextEnd = 80;
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "assistant/leading_integer.h"
+#include "assistant/setting_names.h"
 #include "platform/core/call_trace.h"
 #include "platform/core/error_codes.h"
 #include "platform/core/error_state.h"
@@ -27,17 +28,6 @@ constexpr uint32_t kOpenMode = platform::files::kReadWrite | platform::files::kD
 
 constexpr std::string_view kCreateFailed = "Create:";
 constexpr std::string_view kOpenFailed = "Open:";
-
-// The settings Init reads after the character's name, in this order.
-constexpr std::string_view kSpeakDelay = "SpeakDelay";
-constexpr std::string_view kSpeakSpeed = "SpeakSpeed";
-constexpr std::string_view kLanguage = "Language";
-constexpr std::string_view kInsideDesktop = "AssistentBinnenBureaublad";
-constexpr std::string_view kSlowDownMouseEvents = "SlowDownMousEvents";  // kept as stored
-constexpr std::string_view kTimeOutMouseEvent = "TimeOutMouseEvent";
-constexpr std::string_view kTypingSpeed = "TypeSnelheid";
-constexpr std::string_view kUseAgentButton = "UseExtAgentButton";
-constexpr std::string_view kCharacterSetting = "~MSAgent.Character";
 
 constexpr int32_t kDefaultLanguage = 0x413;
 
@@ -103,14 +93,14 @@ void ZOVAgentClass::Init() {
   TRAINFILEOPEN = 1;
 
   // Each value is narrowed to its field as the runtime assigns: modulo the field's width.
-  SPEAKDELAY = static_cast<uint8_t>(ReadNumberSetting(kSpeakDelay, 0));
-  SPEAKSPEED = static_cast<uint8_t>(ReadNumberSetting(kSpeakSpeed, 0));
-  LANGUAGEID = static_cast<int32_t>(ReadNumberSetting(kLanguage, kDefaultLanguage));
-  ASSISTENTBINNENBUREAUBLAD = static_cast<uint8_t>(ReadNumberSetting(kInsideDesktop, 1));
-  SLOWDOWNMOUSEVENTS = static_cast<uint16_t>(ReadNumberSetting(kSlowDownMouseEvents, 25));
-  TIMEOUTMOUSEEVENT = static_cast<int32_t>(ReadNumberSetting(kTimeOutMouseEvent, 10));
-  TYPESNELHEID = static_cast<uint8_t>(ReadNumberSetting(kTypingSpeed, 10));
-  USEEXTAGENTBUTTON = static_cast<uint8_t>(ReadNumberSetting(kUseAgentButton, 1));
+  SPEAKDELAY = static_cast<uint8_t>(ReadNumberSetting(kSpeakDelaySetting, 0));
+  SPEAKSPEED = static_cast<uint8_t>(ReadNumberSetting(kSpeakSpeedSetting, 0));
+  LANGUAGEID = static_cast<int32_t>(ReadNumberSetting(kLanguageSetting, kDefaultLanguage));
+  ASSISTENTBINNENBUREAUBLAD = static_cast<uint8_t>(ReadNumberSetting(kInsideDesktopSetting, 1));
+  SLOWDOWNMOUSEVENTS = static_cast<uint16_t>(ReadNumberSetting(kSlowDownSetting, 25));
+  TIMEOUTMOUSEEVENT = static_cast<int32_t>(ReadNumberSetting(kTimeOutSetting, 10));
+  TYPESNELHEID = static_cast<uint8_t>(ReadNumberSetting(kTypingSpeedSetting, 10));
+  USEEXTAGENTBUTTON = static_cast<uint8_t>(ReadNumberSetting(kAgentButtonSetting, 1));
 
   platform::region::Rect desktop;
   if (platform::ui::GetWindowRect(platform::ui::GetDesktopWindow(), &desktop)) {

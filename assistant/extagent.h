@@ -6,8 +6,8 @@
 // The object has no lock: the runtime runs one thread at a time, and every operation requires
 // the runtime lock. Cross-thread waits poll a field of the object.
 //
-// The window hooks (window_hooks.cpp) and OpenPlayControl report their call to the call trace;
-// ChooseSubject and Train still stand in and only report theirs. Construction, Init, Shutdown
+// The window hooks (window_hooks.cpp), ChooseSubject, Train and OpenPlayControl report their
+// call to the call trace. Construction, Init, Shutdown
 // and destruction report themselves too, so the main program's order of start-up and shut-down
 // can be followed.
 #pragma once
@@ -57,6 +57,10 @@ struct WindowPlacementGroup {
   Rect RCNORMALPOSITION;
 };
 
+// The request that tells the character the language in LANGUAGEID; it has no operation of its
+// own: the train window posts it to the agent thread.
+inline constexpr int32_t kLanguageRequest = 0x520;
+
 class ZOVAgentClass {
  public:
   // `files` must outlive the object; its record buffers are the program's one AGF and AGS.
@@ -93,6 +97,8 @@ class ZOVAgentClass {
   void HandleAlertKey(std::string_view procedure_name, platform::ui::WindowHandle window);
   void ProcedureClosed(std::string_view procedure_name);
   void ChooseSubject(uint8_t test_mode);
+  // The train window (train_window.cpp), on the calling window's thread, for PROCEDURENAME;
+  // nothing when that is blank.
   void Train();
   void OpenPlayControl();
 

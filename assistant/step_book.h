@@ -54,6 +54,11 @@ class StepBook {
   int32_t NextStepNumber(std::string procedure, std::string topic);
   // Whether the procedure has any record of the topic (its header or a step).
   bool HasRecords(std::string procedure, std::string topic);
+  // Reads step `number` of the topic into AGF; false, with the error posted, when there is
+  // none.
+  bool Read(std::string procedure, std::string topic, int32_t number) {
+    return Fetch(procedure, topic, number);
+  }
   // Whether the topic has its header record; its name is compared ignoring case.
   bool HasHeader(std::string procedure, std::string topic);
 

@@ -68,7 +68,7 @@ TEST_F(StepBookTest, TheNextNumberFollowsTheLastStepBelowTheCeiling) {
   EXPECT_EQ(book_.NextStepNumber("Main", "Leeg"), 1);      // only its header
   EXPECT_EQ(book_.NextStepNumber("Main", "Hoog"), 3);
   EXPECT_EQ(book_.NextStepNumber("Main", "Nergens"), 1);
-  EXPECT_EQ(book_.NextStepNumber("Zzz", "Algemeen"), 1);   // past the file's end
+  EXPECT_EQ(book_.NextStepNumber("Zzz", "Algemeen"), 1);  // past the file's end
 }
 
 TEST_F(StepBookTest, InsertingMovesTheLaterStepsUpAndKeepsGaps) {
@@ -173,14 +173,14 @@ TEST_F(StepBookTest, StepsAreListedInOrderWithEventStepsRed) {
   EXPECT_EQ(steps[1].STEP, 2);
   const AgentStepGroup& agent = steps[0];
   const AgentStepGroup& event = steps[2];
-  EXPECT_EQ((std::vector<int32_t>{agent.STEPFOREGROUNDCOLOR, agent.STEPBACKGROUNDCOLOR,
-                                  agent.STEPSELECTEDFOREGROUNDCOLOR,
-                                  agent.STEPSELECTEDBACKGROUNDCOLOR}),
-            (std::vector<int32_t>{-1, -1, -1, -1}));
-  EXPECT_EQ((std::vector<int32_t>{event.STEPFOREGROUNDCOLOR, event.STEPBACKGROUNDCOLOR,
-                                  event.STEPSELECTEDFOREGROUNDCOLOR,
-                                  event.STEPSELECTEDBACKGROUNDCOLOR}),
-            (std::vector<int32_t>{-1, 0x0000FF, 0x0000FF, -1}));
+  EXPECT_EQ(
+      (std::vector<int32_t>{agent.STEPFOREGROUNDCOLOR, agent.STEPBACKGROUNDCOLOR,
+                            agent.STEPSELECTEDFOREGROUNDCOLOR, agent.STEPSELECTEDBACKGROUNDCOLOR}),
+      (std::vector<int32_t>{-1, -1, -1, -1}));
+  EXPECT_EQ(
+      (std::vector<int32_t>{event.STEPFOREGROUNDCOLOR, event.STEPBACKGROUNDCOLOR,
+                            event.STEPSELECTEDFOREGROUNDCOLOR, event.STEPSELECTEDBACKGROUNDCOLOR}),
+      (std::vector<int32_t>{-1, 0x0000FF, 0x0000FF, -1}));
   EXPECT_EQ(event.POSITIONX, -12);
   EXPECT_EQ(event.CURSORPOSTOVAGENT.str(), "RO");
   EXPECT_EQ(event.PROCEDUREOMSCHRIJVING.str(), "");

@@ -179,6 +179,4 @@ int32_t ZOVAgentClass::HandleEvent(std::string_view procedure_name, ui::WindowHa
   return 0;
 }
 
-void ZOVAgentClass::Train() { TraceCall("ZOVAgentClass.Train"); }
-
 }  // namespace assistant

@@ -1,6 +1,10 @@
 #include "platform/ui/control.h"
 
+#include <algorithm>
+
 #include "platform/core/format.h"
+#include "platform/core/number.h"
+#include "platform/core/text.h"
 #include "platform/ui/control_family.h"
 #include "platform/ui/internal/thread_state.h"
 #include "platform/ui/runtime_lock.h"
@@ -174,10 +178,22 @@ void Control::UpdateVariable() {
   AssertRuntimeLockHeld();
   props_.Set(Prop::Touched, "");
   if (!use_) return;
-  use_.write(VariableTextFor(screen_text()));
+  use_.write(WithinRange(VariableTextFor(screen_text())));
   // The variable may cut the text to its declared size; what it holds now is what was shown.
   shown_ = use_.read();
   shown_valid_ = true;
+}
+
+std::string Control::WithinRange(std::string text) const {
+  // A number typed into a spin stays within the range its arrows keep to; the program's own
+  // values and a spin over rows are left alone.
+  if (!FamilyOf(type_).steps_rows || !Numeric(text)) return text;
+  const std::string low = Get(Prop::RangeLow);
+  const std::string high = Get(Prop::RangeHigh);
+  double value = TextToNumber(text);
+  if (!high.empty()) value = std::min(value, TextToNumber(high));
+  if (!low.empty()) value = std::max(value, TextToNumber(low));
+  return value == TextToNumber(text) ? text : NumberToText(value);
 }
 
 void Control::AcceptScreen() {

@@ -122,6 +122,8 @@ class Control {
   // Deformat(text, picture); any other shows its variable as it is.
   virtual std::string ScreenTextFor(std::string_view value) const;
   virtual std::string VariableTextFor(std::string_view text) const;
+  // A spin's typed number within RangeLow and RangeHigh; other text as it is.
+  std::string WithinRange(std::string text) const;
 
   // CREATE made the control of a family that sizes to its text: a Width or Height of 0
   // answers the size its text and font take, in the window's units.

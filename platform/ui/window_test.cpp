@@ -308,6 +308,42 @@ TEST_F(TestWindowFixture, AcceptedTextIsCutToTheVariablesSizeOnACharacterBoundar
   }
 }
 
+TEST_F(TestWindowFixture, ANumberTypedIntoASpinStaysWithinItsRange) {
+  runtime.StartMain([this] {
+    uint8_t ranged = 0;
+    int32_t open = 0;
+    Window window(kWindow);
+    window.Open();
+    const FieldId with_range = Create(0, ControlType::kSpin);
+    const FieldId without = Create(0, ControlType::kSpin);
+    window.Use(with_range, ranged);
+    window.Use(without, open);
+    window.Set(with_range, Prop::RangeLow, "0");
+    window.Set(with_range, Prop::RangeHigh, "255");
+    while (window.Accept()) {
+      if (Event() == kEventAccepted && Field() == kOkButton) {
+        log.Add(std::to_string(ranged) + " " + std::to_string(open));
+      }
+    }
+  });
+  w = user.Window("Test window");
+  const FieldId with_range = 8;
+  const FieldId without = 9;
+  struct Case {
+    std::string_view typed;
+    std::string_view kept;
+  };
+  constexpr Case kCases[] = {{"300", "255 300"}, {"-5", "0 -5"}, {"120", "120 120"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.typed));
+    log.Clear();
+    user.Type(w, with_range, c.typed);
+    user.Type(w, without, c.typed);
+    user.Click(w, kOkButton);
+    EXPECT_EQ(log.lines(), std::vector<std::string>{std::string(c.kept)});
+  }
+}
+
 TEST_F(TestWindowFixture, PropertiesByNumberWithIndexes) {
   runtime.StartMain([this] {
     Window window(kWindow);
