@@ -2,6 +2,7 @@
 // settings files in a directory of their own, with a character control that records what it
 // is told.
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -380,6 +381,51 @@ TEST_F(TrainWindowTest, ClosingStoresTheSettingsAndAppliesANewCharacter) {
   }
 }
 
+TEST_F(TrainWindowTest, ATopicChosenShowsItsLastStep) {
+  Seed("Algemeen", {1, 2});
+  Seed("Afdrukken", {1, 2, 3});
+  StoreSetting("Main", "Algemeen");
+  const ui::WindowHandle w = Open();
+  EXPECT_EQ(platform::Clip(platform::Left(user.ScreenText(w, F(w, "?AGENTSTAP:STEP")))), "2");
+  user.SelectRow(w, F(w, "?AGENTONDERWERPLIST"), 2);
+  user.WaitUntilIdle();
+  EXPECT_EQ(user.ScreenText(w, F(w, "?SELF:ONDERWERP")), "Afdrukken");
+  EXPECT_EQ(platform::Clip(platform::Left(user.ScreenText(w, F(w, "?AGENTSTAP:STEP")))), "3");
+  EXPECT_EQ(user.ScreenText(w, F(w, "?AGENTSTAP:SPEAK")), "s3");
+  Close(w);
+  EXPECT_EQ(Setting("Main"), "Afdrukken");
+}
+
+TEST_F(TrainWindowTest, AStoredTopicThatIsGoneGivesWayToTheLastOne) {
+  Seed("Algemeen", {1});
+  Seed("Afdrukken", {1, 2});
+  StoreSetting("Main", "Verdwenen");
+  const ui::WindowHandle w = Open();
+  // The topic shown is the one the steps and "&Add step" use.
+  EXPECT_EQ(user.ScreenText(w, F(w, "?SELF:ONDERWERP")), "Afdrukken");
+  EXPECT_EQ(user.Rows(w, F(w, "?AGENTSTAPLIST"))->rows.size(), 2u);
+  Close(w);
+  EXPECT_EQ(Setting("Main"), "Afdrukken");
+}
+
+TEST_F(TrainWindowTest, AnEditedStepWhoseRecordIsGoneIsNotLostWithoutAWord) {
+  Seed("Algemeen", {1});
+  const ui::WindowHandle w = Open();
+  {
+    AgentFiles files;
+    ASSERT_TRUE(files.AGNTFILE.Open(platform::files::kReadWrite | platform::files::kDenyNone));
+    ASSERT_EQ(StepBook(files).DeleteStep("Main", "Algemeen", 1), StepBook::Deleted::kDeleted);
+  }
+  // Each time the step is saved: on leaving the tab, and on closing.
+  for (int i = 0; i < 2; ++i) {
+    display.dialogs().ExpectMessage("Er is een fout opgetreden bij opslaan van de stap:Record",
+                                    platform::kButtonOk);
+  }
+  user.Click(w, "?STAPTAB");
+  user.WaitUntilIdle();
+  Close(w);
+}
+
 TEST_F(TrainWindowTest, TheCharacterStandsBesideTheWindowWhereverItIsMoved) {
   const ui::WindowHandle w = Open();
   user.WaitUntilIdle();
@@ -394,6 +440,25 @@ TEST_F(TrainWindowTest, TheCharacterStandsBesideTheWindowWhereverItIsMoved) {
   user.MoveWindow(w, 40, 100);
   EXPECT_TRUE(ToldInTime(beside())) << beside();
   Close(w);
+}
+
+TEST_F(TrainWindowTest, ANewCharacterIsLoadedShownAndKeptOnClosing) {
+  // A data directory with a second character beside the shipped one.
+  const std::filesystem::path chars = std::filesystem::current_path() / "data/Msagent/CHARS";
+  std::filesystem::create_directories(chars);
+  const std::filesystem::path merlin =
+      std::filesystem::path(PEX_SHARE_DIR) / "Msagent/CHARS/Merlin.ACS";
+  std::filesystem::copy_file(merlin, chars / "Merlin.ACS");
+  std::filesystem::copy_file(merlin, chars / "Genie.ACS");
+  platform::TEST_SetDataDirectory((std::filesystem::current_path() / "data").string());
+  const ui::WindowHandle w = Open();
+  user.Click(w, "?TAB7");
+  user.Type(w, "?AGENTNAME", "Genie");
+  Close(w);
+  EXPECT_EQ(Setting("~MSAgent.Character"), "Genie");
+  EXPECT_FALSE(Told("UnLoad(\"Merlin\")").empty());
+  EXPECT_FALSE(Told("Load(\"Genie\"").empty());
+  EXPECT_FALSE(Told("Characters(\"Genie\").Show").empty());
 }
 
 TEST_F(TrainWindowTest, ABlankProcedureOpensNothing) {
