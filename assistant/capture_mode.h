@@ -1,12 +1,15 @@
-// Capture mode: a step or topic plays while the author can stop it with a key or a click.
+// Capture mode: while a step or a topic plays for testing, the window that started it becomes
+// a screen-filling see-through frame that waits for one key or one click of the author, then
+// stops the character and is itself again.
 #pragma once
 
 #include "assistant/extagent.h"
 
 namespace assistant {
 
-// Runs on the current window until the playing ends or the author stops it. Stands in: it
-// only reports its call.
+// Runs on the calling thread's current window, whose own loop is handling an event, until a
+// key or a mouse click. The key is taken off the queue and the click consumed, so neither
+// reaches the window afterwards.
 void CaptureMode(ZOVAgentClass& agent);
 
 }  // namespace assistant

@@ -461,6 +461,47 @@ TEST_F(TrainWindowTest, ANewCharacterIsLoadedShownAndKeptOnClosing) {
   EXPECT_FALSE(Told("Characters(\"Genie\").Show").empty());
 }
 
+// Capture mode, as "Test Step" and "&Test Subject" start it on the train window.
+TEST_F(TrainWindowTest, ATestEndsWithOneKeyOrClickThatGoesNoFurther) {
+  constexpr std::string_view kCapturing = "Druk op een willekeurige toets om te annuleren...";
+  Seed("Algemeen", {1});
+  const ui::WindowHandle w = Open();
+  const platform::region::Rect before = display.WindowRect(w);
+  const auto stopped = [&] { return Told(".StopAll").size(); };
+
+  user.Click(w, "?TESTMOUSEPOSBUTTON");
+  ASSERT_EQ(user.Window(kCapturing), w);
+  EXPECT_EQ(display.captured(), w);
+  EXPECT_EQ(display.WindowRect(w), display.DesktopRect());
+  // The playing may end by itself: the mode waits for the author.
+  user.FireTimer(w);
+  EXPECT_EQ(user.Window(kCapturing), w);
+  const size_t stops = stopped();
+  // Escape ends it at the next tick and does not close the train window.
+  user.PressKey(w, ui::kEscKey);
+  user.FireTimer(w);
+  EXPECT_EQ(user.Window(kCaption), w);
+  EXPECT_TRUE(ToldInTime(".StopAll"));
+  EXPECT_GT(stopped(), stops);
+  EXPECT_EQ(display.captured(), 0);
+  EXPECT_EQ(display.WindowRect(w), before);
+  EXPECT_NE(display.FindWindow(w)->view.shape, nullptr);
+  EXPECT_EQ(display.FindWindow(w)->view.timer, 0);
+
+  // A click anywhere, left or right, ends it too, and presses nothing.
+  for (const int32_t button : {1, 2}) {
+    SCOPED_TRACE(button);
+    user.Click(w, "?TESTMOUSEPOSBUTTON");
+    ASSERT_EQ(user.Window(kCapturing), w);
+    user.MoveCursor(500, 400);
+    user.PressButton(button);
+    user.ReleaseButton(button);
+    EXPECT_EQ(user.Window(kCaption), w);
+    EXPECT_EQ(display.captured(), 0);
+  }
+  Close(w);
+}
+
 TEST_F(TrainWindowTest, ABlankProcedureOpensNothing) {
   Open("");
   runtime.Join();

@@ -103,6 +103,12 @@ bool Keyboard() {
   return t != nullptr && t->KeyWaiting();
 }
 
+KeyCode TakeKeystroke() {
+  AssertRuntimeLockHeld();
+  detail::ThreadState* t = detail::CurrentThread();
+  return t != nullptr ? t->TakeKey() : 0;
+}
+
 int32_t MouseX() {
   detail::ThreadState* t = detail::CurrentThread();
   return t ? t->event.mouse_x : 0;

@@ -45,6 +45,9 @@ KeyCode CurrentKeyCode();
 void SetKeyCode(KeyCode key);
 // KEYBOARD: true when a key is waiting.
 bool Keyboard();
+// The waiting keystroke taken off the thread's queue, so that no window gets it; 0 when no
+// key is waiting.
+KeyCode TakeKeystroke();
 int32_t MouseX();
 int32_t MouseY();
 // FIRSTFIELD, LASTFIELD, FOCUS of the target window.

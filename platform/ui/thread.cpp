@@ -123,6 +123,18 @@ bool ThreadState::KeyWaiting() {
   return false;
 }
 
+KeyCode ThreadState::TakeKey() {
+  std::lock_guard lock(mutex_);
+  for (auto it = items_.begin(); it != items_.end(); ++it) {
+    if (it->kind == QueuedItem::Kind::kInput && it->input.kind == Input::Kind::kKey) {
+      const KeyCode key = it->input.key;
+      items_.erase(it);
+      return key;
+    }
+  }
+  return 0;
+}
+
 void ThreadState::End() {
   std::lock_guard lock(mutex_);
   ended_ = true;

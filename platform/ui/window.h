@@ -254,7 +254,7 @@ class Window {
   void FocusTo(FieldId field);
   void Queue(EventId event, FieldId field, const Input* in = nullptr);
   // The event an item of the thread's queue stands for, 0 for input that is no single event.
-  static EventId EventOf(const detail::QueuedItem& item);
+  EventId EventOf(const detail::QueuedItem& item) const;
   // True when the loop running now takes `event` (an inner loop may take only some).
   bool Takes(EventId event) const { return !takes_ || takes_(event); }
   void DisplayChanged();

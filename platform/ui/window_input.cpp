@@ -105,12 +105,19 @@ bool Window::Accept() {
   }
 }
 
-EventId Window::EventOf(const detail::QueuedItem& item) {
+EventId Window::EventOf(const detail::QueuedItem& item) const {
   switch (item.kind) {
     case detail::QueuedItem::Kind::kEvent:
       return item.event;
-    case detail::QueuedItem::Kind::kInput:
-      return item.input.kind == Input::Kind::kTimer ? kEventTimer : 0;
+    case detail::QueuedItem::Kind::kInput: {
+      if (item.input.kind == Input::Kind::kTimer) return kEventTimer;
+      // A press the window or its control alerts comes as its AlertKey.
+      const KeyCode press = PressCode(item.input);
+      if (press != 0 && (Alerted(item.input.field, press) || Alerted(kNoField, press))) {
+        return kEventAlertKey;
+      }
+      return 0;
+    }
     case detail::QueuedItem::Kind::kWake:
     case detail::QueuedItem::Kind::kStdAction:
       return 0;

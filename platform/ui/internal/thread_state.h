@@ -47,6 +47,8 @@ class ThreadState {
                   const std::function<bool(const QueuedItem&)>& takes = {});
   // True when a key input is queued (KEYBOARD()).
   bool KeyWaiting();
+  // Takes the first queued key input off the queue; its key, or 0 when none is queued.
+  KeyCode TakeKey();
   // Marks the thread ended: later pushes are dropped.
   void End();
 
