@@ -497,10 +497,7 @@ QRect WindowMirror::ApplyCommon(WidgetItem& item, const WidgetFamily& family) {
   QWidget* w = item.widget;
   const ControlView& v = item.view;
   const auto& props = v.properties;
-  QRect r = PixelRect(v.at);
-  const QSize hint = w->sizeHint();
-  if (r.width() <= 0) r.setWidth(hint.width());
-  if (r.height() <= 0) r.setHeight(hint.height());
+  const QRect r = family.Placed(item, PixelRect(v.at));
   w->setGeometry(r);
   w->setEnabled(v.enabled);
   w->setVisible(v.visible);

@@ -1,6 +1,7 @@
 // Boxes, lines and ellipses: drawn with the stored colours. A box lies under the controls and
 // its Color is its line, not a background.
 #include <algorithm>
+#include <cstdlib>
 
 #include <QPainter>
 
@@ -22,6 +23,13 @@ class ShapeWidget final : public QWidget {
   ShapeWidget(ControlType type, QWidget* parent) : QWidget(parent), type_(type) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
   }
+  // A line rising from its bottom-left to its top-right corner, else falling from its
+  // top-left to its bottom-right.
+  void SetRising(bool rising) {
+    if (rising == rising_) return;
+    rising_ = rising;
+    update();
+  }
   void SetColors(QColor line, QColor fill, int width) {
     line_ = line;
     fill_ = fill;
@@ -42,7 +50,11 @@ class ShapeWidget final : public QWidget {
         p.drawEllipse(r);
         break;
       case ControlType::kLine:
-        p.drawLine(r.topLeft(), r.bottomRight());
+        if (rising_) {
+          p.drawLine(r.bottomLeft(), r.topRight());
+        } else {
+          p.drawLine(r.topLeft(), r.bottomRight());
+        }
         break;
       default:
         p.drawRect(r);
@@ -55,9 +67,14 @@ class ShapeWidget final : public QWidget {
   QColor line_;
   QColor fill_;
   int width_ = 1;
+  bool rising_ = false;
 };
 
-bool IsBox(const WidgetItem& item) { return item.view.type == ControlType::kBox; }
+// A line runs from its corner (x, y) to (x + width, y + height), whichever way that goes.
+bool Backwards(const WidgetItem& item) {
+  return item.view.type == ControlType::kLine &&
+         (item.view.at.width < 0 || item.view.at.height < 0);
+}
 
 class ShapeFamily final : public WidgetFamily {
  public:
@@ -67,8 +84,19 @@ class ShapeFamily final : public WidgetFamily {
     return MakeChild<ShapeWidget>(item.view.type, mirror.client());
   }
 
+  QRect Placed(const WidgetItem& item, QRect px) const override {
+    if (!Backwards(item)) return WidgetFamily::Placed(item, px);
+    // The widget covers the box between the two ends.
+    const QPoint end = px.topLeft() + QPoint(px.width(), px.height());
+    return QRect(QPoint(std::min(px.left(), end.x()), std::min(px.top(), end.y())),
+                 QSize(std::max(1, std::abs(px.width())), std::max(1, std::abs(px.height()))));
+  }
+
   void Apply(WindowMirror& /*mirror*/, WidgetItem& item, const QRect& /*rect*/) const override {
     QWidget* w = item.widget;
+    const ui::RectDu& at = item.view.at;
+    static_cast<ShapeWidget*>(w)->SetRising(item.view.type == ControlType::kLine &&
+                                            (at.width < 0) != (at.height < 0));
     const auto& props = item.view.properties;
     static_cast<ShapeWidget*>(w)->SetColors(
         ColorFromStored(Number(props, Prop::Color, kNoColor), w->palette()),
@@ -76,7 +104,9 @@ class ShapeFamily final : public WidgetFamily {
         static_cast<int>(Number(props, Prop::LineWidth, 1)));
   }
 
-  bool FillsBackground(const WidgetItem& item) const override { return !IsBox(item); }
+  // Color is the line of every shape, never a ground behind it: a line or an ellipse paints
+  // only itself, over what lies under it.
+  bool FillsBackground(const WidgetItem& /*item*/) const override { return false; }
   bool Windowless(const WidgetItem& /*item*/) const override { return true; }
 };
 

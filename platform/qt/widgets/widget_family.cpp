@@ -59,8 +59,7 @@ struct FamilyRegistry {
         OptionWidgets, RadioWidgets,    GroupWidgets, ComboWidgets,    SpinWidgets,
         ListWidgets,   SheetWidgets,    TabWidgets,   ImageWidgets,    PanelWidgets,
         ShapeWidgets,  ProgressWidgets, MenuWidgets,  MenuItemWidgets, MenubarWidgets,
-        OleWidgets,
-        RegionWidgets,
+        OleWidgets,    RegionWidgets,
     };
     for (Family f : kBuiltIn) Add(f());
   }
@@ -75,6 +74,13 @@ FamilyRegistry& Families() {
 }
 
 }  // namespace
+
+QRect WidgetFamily::Placed(const WidgetItem& item, QRect px) const {
+  const QSize hint = item.widget ? item.widget->sizeHint() : QSize();
+  if (px.width() <= 0) px.setWidth(hint.width());
+  if (px.height() <= 0) px.setHeight(hint.height());
+  return px;
+}
 
 void WidgetFamily::PushSnapshot(WindowMirror& /*mirror*/, WidgetItem& item,
                                 std::shared_ptr<const ui::ListSnapshot> snapshot) const {

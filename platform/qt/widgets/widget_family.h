@@ -66,6 +66,10 @@ class WidgetFamily {
   virtual void MakeMenuEntry(WindowMirror& /*mirror*/, WidgetItem& /*item*/,
                              QWidget* /*owner*/) const {}
 
+  // Where the widget goes for the control's pixel rectangle `px`, whose sides are as the
+  // program gave them (0 or negative too): by default an empty side takes the widget's own
+  // size.
+  virtual QRect Placed(const WidgetItem& item, QRect px) const;
   // Shows the family's own properties, after the ones every control shares; `rect` is where
   // the widget was placed, in pixels.
   virtual void Apply(WindowMirror& /*mirror*/, WidgetItem& /*item*/, const QRect& /*rect*/) const {}
