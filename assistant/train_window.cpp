@@ -212,6 +212,8 @@ constexpr FieldId kNewTopic = kWindow.Equate("?NIEUWONDERWERPBUTTON");
 constexpr FieldId kRenameTopic = kWindow.Equate("?WIJZIGONDERWERPBUTTON");
 constexpr FieldId kDeleteTopic = kWindow.Equate("?VERWIJDERONDERWERPBUTTON");
 constexpr FieldId kStepTab = kWindow.Equate("?STAPTAB");
+constexpr FieldId kAnimation = kWindow.Equate("?AGENTSTAPANIMATE");
+constexpr FieldId kLanguage = kWindow.Equate("?LANGUAGE");
 constexpr FieldId kSettingsTab = kWindow.Equate("?TAB7");
 constexpr FieldId kAboutTab = kWindow.Equate("?TAB6");
 constexpr FieldId kProcedureName = kWindow.Equate("?AGENTSTAPPROCEDURENAME");
@@ -299,7 +301,7 @@ std::string Errors() { return platform::Error() + "|" + platform::FileError(); }
 // The lists where a row clicked is the row chosen: the topic shows its steps, the step its
 // fields, the language is told to the character at once.
 bool ChoosesByClick(FieldId field) {
-  return field == kTopicList || field == kStepList || field == kWindow.Equate("?LANGUAGE");
+  return field == kTopicList || field == kStepList || field == kLanguage;
 }
 
 bool Confirmed(std::string_view question) {
@@ -381,7 +383,7 @@ void TrainWindow::Run() {
   window_.Use(kWindow.Equate("?AGENTSTAP:DONNOTMOVE"), step_.DONNOTMOVE);
   window_.Use(kWindow.Equate("?AGENTSTAP:AANWIJSRICHTING"), step_.AANWIJSRICHTING);
   window_.Use(kWindow.Equate("?AGENTSTAP:ANIBEFOREORAFTER"), step_.ANIBEFOREORAFTER);
-  window_.Use(kWindow.Equate("?AGENTSTAPANIMATE"), step_.ANIMATE);
+  window_.Use(kAnimation, step_.ANIMATE);
   window_.Use(kWindow.Equate("?AGENTSTAP:SPEAK"), step_.SPEAK);
   window_.Use(kWindow.Equate("?AGENTSTAP:ALLEENTEKST"), step_.ALLEENTEKST);
   window_.Use(kWindow.Equate("?AGENTSTAP:CURSORPOSTOVAGENT"), step_.CURSORPOSTOVAGENT);
@@ -389,7 +391,7 @@ void TrainWindow::Run() {
   window_.Use(kWindow.Equate("?ZOEKVENSTERTRANSPARANT"), see_through_);
   window_.Use(kWindow.Equate("?SELF:SPEAKSPEED"), agent_.SPEAKSPEED);
   window_.Use(kWindow.Equate("?SELF:ASSISTENTBINNENBUREAUBLAD"), agent_.ASSISTENTBINNENBUREAUBLAD);
-  window_.Use(kWindow.Equate("?LANGUAGE"), language_);
+  window_.Use(kLanguage, language_);
   window_.Use(kWindow.Equate("?SELF:USEEXTAGENTBUTTON"), agent_.USEEXTAGENTBUTTON);
   window_.Use(kWindow.Equate("?SELF:SPEAKDELAY"), agent_.SPEAKDELAY);
   window_.Use(kWindow.Equate("?T1"), agent_.SPEAKSPEED);
@@ -398,8 +400,8 @@ void TrainWindow::Run() {
   window_.From(kProcedureList, procedures_);
   window_.From(kTopicList, topics_);
   window_.From(kStepList, steps_);
-  window_.From(kWindow.Equate("?AGENTSTAPANIMATE"), animations_);
-  window_.From(kWindow.Equate("?LANGUAGE"), languages_);
+  window_.From(kAnimation, animations_);
+  window_.From(kLanguage, languages_);
   window_.Open();
   window_.Set(ui::kNoField, ui::Prop::Text,
               std::string(kWindow.title) + " " + Clip(step_.PROCEDURENAME.str()));
@@ -581,7 +583,7 @@ void TrainWindow::HandleAccepted(FieldId field) {
     case kDeleteProcedure:
       if (procedures_.Records() > 0) DeleteSelectedProcedure();
       break;
-    case kWindow.Equate("?AGENTSTAPANIMATE"):
+    case kAnimation:
       CompleteAnimation();
       break;
     case kTopicList: {
@@ -684,8 +686,8 @@ void TrainWindow::HandleAccepted(FieldId field) {
         window_.Post(ui::kEventAccepted, kStepList);
       }
       break;
-    case kWindow.Equate("?LANGUAGE"): {
-      const int32_t row = SelectedRow(kWindow.Equate("?LANGUAGE"));
+    case kLanguage: {
+      const int32_t row = SelectedRow(kLanguage);
       if (row < 1 || !languages_.Get(static_cast<size_t>(row))) break;
       agent_.LANGUAGEID = languages_.buffer.LANGUAGEID;
       ui::Post(kLanguageRequest, ui::kNoField, agent_.AGENTWINDOWTHREAD);
@@ -796,12 +798,11 @@ void TrainWindow::DeleteCurrentTopic() {
 // The first animation at or after what was typed, ignoring case; the focus stays on the combo
 // while the name differs from the text.
 void TrainWindow::CompleteAnimation() {
-  const FieldId combo = kWindow.Equate("?AGENTSTAPANIMATE");
   std::string typed = step_.ANIMATE.str();
   typed.erase(0, typed.find_first_not_of(' '));
   if (typed.empty()) {
     step_.ANIMATE = "";
-    window_.Display(combo);
+    window_.Display(kAnimation);
     return;
   }
   const std::string wanted = Upper(Clip(typed));
@@ -814,8 +815,8 @@ void TrainWindow::CompleteAnimation() {
       break;
     }
   }
-  if (Upper(last) != Upper(Clip(step_.ANIMATE.str()))) window_.Select(combo);
-  window_.Display(combo);
+  if (Upper(last) != Upper(Clip(step_.ANIMATE.str()))) window_.Select(kAnimation);
+  window_.Display(kAnimation);
 }
 
 // The step buttons serve the subjects and step tabs.
