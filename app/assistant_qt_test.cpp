@@ -1,9 +1,9 @@
 // The assistant in the real program on the Qt display (offscreen platform): a topic chosen
 // with F12 in the connection window plays there. The character shows beside the window and
 // speaks while the window keeps the focus; replayed event steps select a row of the real
-// list and type into the real entry. Shift+F12 opens the play-control bar. With
-// PEX_SCREENSHOT_DIR set (scripts/screenshot, under Xvfb) the first test also writes a
-// picture of the screen around them, and the bar's test one of the bar.
+// list and type into the real entry. Shift+F12 opens the play-control bar; Ctrl+F10 the train
+// window, with the position window and the steps map. With PEX_SCREENSHOT_DIR set
+// (scripts/screenshot, under Xvfb) the tests also write pictures of what they show.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -53,6 +54,7 @@ constexpr std::string_view kConnectionTitle = "Choose an ODB Cconnection";
 constexpr std::string_view kTopic = "Verbinden";
 constexpr std::string_view kCharacter = "Merlin";
 constexpr int16_t kNoPosition = -32768;
+constexpr std::string_view kTrainCaption = "Add Assistent step to procedure ChooseODBCconnection";
 
 class AssistantQtTest : public testing::ProgramTest {
  protected:
@@ -82,6 +84,38 @@ class AssistantQtTest : public testing::ProgramTest {
   static WindowMirror* OpenConnectionWindow(QtUser& user, WindowMirror& frame) {
     user.PressKey(frame, Qt::Key_F2);
     return user.Window(kConnectionTitle);
+  }
+
+  // With PEX_SCREENSHOT_DIR set, writes the screen's `area` (the whole screen when empty) as
+  // `name` there.
+  static void SaveScreen(std::string_view name, QRect area = {}) {
+    const char* dir = std::getenv("PEX_SCREENSHOT_DIR");
+    if (dir == nullptr) return;
+    const QPixmap shot = area.isEmpty() ? QGuiApplication::primaryScreen()->grabWindow(0)
+                                        : QGuiApplication::primaryScreen()->grabWindow(
+                                              0, area.x(), area.y(), area.width(), area.height());
+    EXPECT_TRUE(shot.save(QString::fromStdString((std::filesystem::path(dir) / name).string())));
+  }
+
+  // Ctrl+F10 in the connection window opens the train window; null when either does not open.
+  static WindowMirror* OpenTrainWindow(QtUser& user, WindowMirror& frame) {
+    WindowMirror* connection = OpenConnectionWindow(user, frame);
+    if (connection == nullptr) return nullptr;
+    user.PressKey(*connection, Qt::Key_F10, Qt::ControlModifier);
+    WindowMirror* train = nullptr;
+    SettleUntil(user, [&] { return (train = user.Window(kTrainCaption)) != nullptr; });
+    return train;
+  }
+
+  // Step `number` of the connection window's topic "Algemeen" as stored.
+  static assistant::AgentFileRecord StoredStep(int32_t number) {
+    assistant::AgentFiles files;
+    EXPECT_TRUE(files.AGNTFILE.Open(platform::files::kReadOnly | platform::files::kDenyNone));
+    files.AGF.PROCEDURENAME = kConnection;
+    files.AGF.ONDERWERP = "Algemeen";
+    files.AGF.STEP = number;
+    EXPECT_TRUE(files.AGNTFILE.Get(assistant::kAgentFilePrimaryKey));
+    return files.AGF;
   }
 
   // Lets the program and the GUI run until `done` holds, at most `seconds`.
@@ -164,11 +198,7 @@ TEST_F(AssistantQtTest, TheCharacterSpeaksBesideTheConnectionWindowWhichKeepsThe
       const QRect around = (frame->top()->frameGeometry() | figure | balloon()->geometry())
                                .adjusted(-16, -16, 16, 16)
                                .intersected(QGuiApplication::primaryScreen()->geometry());
-      const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-          0, around.x(), around.y(), around.width(), around.height());
-      EXPECT_TRUE(shot.save(QString::fromStdString(
-          (std::filesystem::path(std::getenv("PEX_SCREENSHOT_DIR")) / "pexolind-assistant.png")
-              .string())));
+      SaveScreen("pexolind-assistant.png", around);
     }
 
     QTest::keyClicks(focus, "pex_sqlite");
@@ -298,7 +328,6 @@ TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
   constexpr std::string_view kPositionCaption =
       "Nieuwe Assistent positie bepalen (ESC = Annuleren, Rechtermuisknop of Spatieblak = "
       "Menu)";
-  constexpr std::string_view kTrainCaption = "Add Assistent step to procedure ChooseODBCconnection";
   constexpr int16_t kStepX = 420;
   // The train window opens on the procedure's last topic, "Algemeen" when none was used, and
   // shows its last step.
@@ -316,12 +345,8 @@ TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
   Run([&](QtUser& user, platform::qt::QtBackend& qt) {
     WindowMirror* frame = user.Frame();
     ASSERT_NE(frame, nullptr);
-    WindowMirror* connection = OpenConnectionWindow(user, *frame);
-    ASSERT_NE(connection, nullptr);
-    user.PressKey(*connection, Qt::Key_F10, Qt::ControlModifier);
-    WindowMirror* train = nullptr;
-    ASSERT_TRUE(SettleUntil(user, [&] { return (train = user.Window(kTrainCaption)) != nullptr; }))
-        << "the train window never opened";
+    WindowMirror* train = OpenTrainWindow(user, *frame);
+    ASSERT_NE(train, nullptr) << "the train window never opened";
     platform::qt::CharacterWindows& characters = qt.character_stage().windows();
     if (std::getenv("PEX_SCREENSHOT_DIR") != nullptr) {
       // The train window with the character walked to its right side (pexolind-train.png).
@@ -336,11 +361,7 @@ TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
               .united(characters.character_window(std::string(kCharacter))->frameGeometry())
               .adjusted(-24, -24, 24, 24)
               .intersected(QGuiApplication::primaryScreen()->geometry());
-      const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(
-          0, around.x(), around.y(), around.width(), around.height());
-      EXPECT_TRUE(shot.save(QString::fromStdString(
-          (std::filesystem::path(std::getenv("PEX_SCREENSHOT_DIR")) / "pexolind-train.png")
-              .string())));
+      SaveScreen("pexolind-train.png", around);
     }
     user.Click(*train, "?ASSISTENTPOSITIEBUTTON");
     WindowMirror* position = nullptr;
@@ -352,10 +373,7 @@ TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
     EXPECT_TRUE(position->top()->isMaximized());
     EXPECT_EQ(QWidget::mouseGrabber(), position->top());
     if (std::getenv("PEX_SCREENSHOT_DIR") != nullptr) {
-      const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0);
-      EXPECT_TRUE(shot.save(QString::fromStdString(
-          (std::filesystem::path(std::getenv("PEX_SCREENSHOT_DIR")) / "pexolind-position.png")
-              .string())));
+      SaveScreen("pexolind-position.png");
     }
     QStringList entries;
     qt.SetDialogHook([&](QWidget& w) {
@@ -384,13 +402,84 @@ TEST_F(AssistantQtTest, ThePositionWindowKeepsTheMouseAndItsMenuCancels) {
     user.Click(*train, "?OKBUTTON");
     EXPECT_TRUE(SettleUntil(user, [&] { return user.Window(kTrainCaption) == nullptr; }));
   });
-  assistant::AgentFiles files;
-  ASSERT_TRUE(files.AGNTFILE.Open(platform::files::kReadOnly | platform::files::kDenyNone));
-  files.AGF.PROCEDURENAME = kConnection;
-  files.AGF.ONDERWERP = "Algemeen";
-  files.AGF.STEP = 1;
-  ASSERT_TRUE(files.AGNTFILE.Get(assistant::kAgentFilePrimaryKey));
-  EXPECT_EQ(files.AGF.POSITIONX, kStepX);
+  EXPECT_EQ(StoredStep(1).POSITIONX, kStepX);
+}
+
+// "Show all steps" in the train window draws the topic's steps as a map of numbered buttons
+// over the program, which shows through the steps window; closing it brings the train window
+// back. With PEX_SCREENSHOT_DIR set the test writes a picture of the screen
+// (pexolind-steps.png).
+TEST_F(AssistantQtTest, TheStepsMapShowsOverTheProgramAndTheTrainWindowComesBack) {
+  constexpr std::string_view kStepsCaption =
+      "Laat alle Assistent Stappen zien (ESC = Annuleren, Rechtermuisknop of Spatieblak = Menu)";
+  assistant::AgentFileRecord step;
+  step.PROCEDURENAME = kConnection;
+  step.ONDERWERP = "Algemeen";
+  assistant::testing::StoreAgentStep(step);
+  const int16_t places[][2] = {{40, 60}, {330, 110}, {180, 230}};
+  for (int32_t i = 1; i <= 3; ++i) {
+    step.STEP = i;
+    step.POSITIONX = places[i - 1][0];
+    step.POSITIONY = places[i - 1][1];
+    step.SPEED = 1000;
+    step.CURSORPOSTOVAGENT = "LB";
+    step.ANIBEFOREORAFTER = "B";
+    step.SPEAK = "Stap " + std::to_string(i);
+    assistant::testing::StoreAgentStep(step);
+  }
+  Run([&](QtUser& user, platform::qt::QtBackend&) {
+    WindowMirror* frame = user.Frame();
+    ASSERT_NE(frame, nullptr);
+    WindowMirror* train = OpenTrainWindow(user, *frame);
+    ASSERT_NE(train, nullptr) << "the train window never opened";
+    user.Click(*train, "?STAPPENZIENBUTTON");
+    WindowMirror* steps = nullptr;
+    ASSERT_TRUE(SettleUntil(user, [&] {
+      steps = user.Window(kStepsCaption);
+      return steps != nullptr && steps->top()->isVisible() && steps->top()->isMaximized();
+    })) << "the steps window never showed";
+    // The map: three yellow numbered buttons.
+    QStringList numbers;
+    for (const QPushButton* b : steps->top()->findChildren<QPushButton*>()) {
+      if (b->isVisible() && b->text().startsWith('&') && b->text().size() == 2 &&
+          b->text()[1].isDigit()) {
+        numbers << b->text();
+      }
+    }
+    numbers.sort();
+    EXPECT_EQ(numbers, (QStringList{"&1", "&2", "&3"}));
+    // A click where button 2 shows makes step 2 current and opens the panel on it.
+    QPushButton* second = nullptr;
+    for (QPushButton* b : steps->top()->findChildren<QPushButton*>()) {
+      if (b->isVisible() && b->text() == "&2") second = b;
+    }
+    ASSERT_NE(second, nullptr);
+    QTest::mouseClick(steps->top()->windowHandle(), Qt::LeftButton, {},
+                      second->mapTo(steps->top(), second->rect().center()));
+    EXPECT_TRUE(SettleUntil(user, [&] {
+      const QLabel* text = nullptr;
+      for (const QLabel* l : steps->top()->findChildren<QLabel*>()) {
+        if (l->isVisible() && l->text().contains("Stap: 2 van Algemeen")) text = l;
+      }
+      return text != nullptr;
+    })) << "the second step never became current";
+    const QList<QPushButton*> buttons = steps->top()->findChildren<QPushButton*>();
+    EXPECT_TRUE(std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) {
+      return b->isVisible() && b->text() == "&Test Stap";
+    })) << "the panel never showed";
+    // The connection window shows through the steps window.
+    EXPECT_FALSE(steps->top()->mask().isEmpty());
+    if (std::getenv("PEX_SCREENSHOT_DIR") != nullptr) {
+      user.Settle();
+      SaveScreen("pexolind-steps.png");
+    }
+    user.Click(*steps, "?SLUITENBUTTON");
+    EXPECT_TRUE(SettleUntil(user, [&] { return user.Window(kStepsCaption) == nullptr; }));
+    ASSERT_TRUE(SettleUntil(user, [&] { return train->top()->isVisible(); }));
+    user.Click(*train, "?OKBUTTON");
+    EXPECT_TRUE(SettleUntil(user, [&] { return user.Window(kTrainCaption) == nullptr; }));
+  });
+  EXPECT_EQ(StoredStep(3).SPEAK.str(), "Stap 3");
 }
 
 }  // namespace

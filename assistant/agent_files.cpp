@@ -50,7 +50,9 @@ const RecordLayout& AgentSettingRecord::Layout() {
   return layout;
 }
 
-AgentFiles::AgentFiles()
+AgentFiles::AgentFiles() : AgentFiles(platform::files::MakeKeyedDriver()) {}
+
+AgentFiles::AgentFiles(std::unique_ptr<platform::files::Driver> step_driver)
     : AGNTFILE(Declaration("AGNTFILE", AgentFileRecord::Layout(), &AGF,
                            {FileKey{"AGF:KEY_AGF",
                                     {{1}, {3}, {4}},
@@ -64,7 +66,7 @@ AgentFiles::AgentFiles()
                                     /*nocase=*/true,
                                     /*optional=*/false,
                                     /*primary=*/false}}),
-               platform::files::MakeKeyedDriver()),
+               std::move(step_driver)),
       AGNTSET(Declaration("AGNTSET", AgentSettingRecord::Layout(), &AGS,
                           {FileKey{"AGS:KEY_AGS",
                                    {{1}},

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/fixed_string.h"
 #include "platform/core/record.h"
@@ -57,6 +58,8 @@ inline constexpr size_t kAgentSetPrimaryKey = 0;     // AGS:KEY_AGS
 // missing one itself, and never one that exists).
 struct AgentFiles {
   AgentFiles();
+  // AGNTFILE on `step_driver`, a keyed driver or one that wraps it.
+  explicit AgentFiles(std::unique_ptr<platform::files::Driver> step_driver);
   AgentFiles(const AgentFiles&) = delete;
   AgentFiles& operator=(const AgentFiles&) = delete;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "assistant/corner_offset.h"
 #include "assistant/extagent.h"
 #include "assistant/window_shapes.h"
 #include "platform/core/text.h"
@@ -52,14 +53,10 @@ struct Offsets {
   int16_t y = 0;
 };
 
-// What is added to a screen point to get the character's top-left corner for `corner`.
+// The corner's offsets, in the 16 bits the window keeps them in.
 Offsets CornerOffsets(std::string_view corner, int32_t width, int32_t height) {
-  const auto n = [](int32_t v) { return static_cast<int16_t>(v); };
-  if (corner == "RB") return {n(-width), 0};
-  if (corner == "MM") return {n(-width / 2), n(-height / 2)};
-  if (corner == "LO") return {0, n(-height)};
-  if (corner == "RO") return {n(-width), n(-height)};
-  return {};
+  const CornerOffset o = CornerOffsetOf(corner, width, height);
+  return {static_cast<int16_t>(o.x), static_cast<int16_t>(o.y)};
 }
 
 class PositionWindow {

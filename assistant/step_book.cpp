@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/core/text.h"
+#include "platform/files/write_group.h"
 
 namespace assistant {
 namespace {
@@ -179,6 +180,25 @@ void StepBook::DeleteProcedure(std::string procedure) {
   while (files_.AGNTFILE.Next() && SameName(files_.AGF.PROCEDURENAME.str(), procedure)) {
     files_.AGNTFILE.Delete();
   }
+}
+
+StepBook::Replaced StepBook::ReplaceSteps(std::string procedure, std::string topic,
+                                          const std::vector<AgentStepGroup>& steps) {
+  platform::files::WriteGroup group(files_.AGNTFILE);
+  if (!group.started()) return Replaced::kNotAdded;
+  for (const int32_t number : Numbers(procedure, topic, /*with_header=*/false)) {
+    if (!Fetch(procedure, topic, number) || !files_.AGNTFILE.Delete()) return Replaced::kNotDeleted;
+  }
+  int32_t number = 0;
+  for (const AgentStepGroup& step : steps) {
+    files_.AGNTFILE.Clear();
+    CopyStep(step, &files_.AGF);
+    files_.AGF.PROCEDURENAME = procedure;
+    files_.AGF.ONDERWERP = topic;
+    files_.AGF.STEP = ++number;
+    if (!files_.AGNTFILE.Add()) return Replaced::kNotAdded;
+  }
+  return group.Commit() ? Replaced::kReplaced : Replaced::kNotAdded;
 }
 
 std::vector<int32_t> StepBook::Numbers(std::string_view procedure, std::string_view topic,

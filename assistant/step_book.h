@@ -81,6 +81,13 @@ class StepBook {
   // Deletes every record of the procedure, and nothing of the procedures beside it.
   void DeleteProcedure(std::string procedure);
 
+  enum class Replaced { kReplaced, kNotDeleted, kNotAdded };
+  // The topic's stored steps become `steps`, numbered 1 to n in their order; its header stays.
+  // All of it in one write group: when a step cannot be deleted or added, or the group cannot
+  // be made to last, the file keeps the steps it had and the error is posted.
+  Replaced ReplaceSteps(std::string procedure, std::string topic,
+                        const std::vector<AgentStepGroup>& steps);
+
   // Moves the topic's header and steps to the topic `to`. False when the topic has no header:
   // nothing is renamed. `failed` is called, with the error posted, for each record that cannot
   // be given the new name; the others are renamed all the same.

@@ -1,13 +1,23 @@
 #include "assistant/step_book.h"
 
+#include <condition_variable>
+#include <csignal>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/core/error_codes.h"
 #include "platform/core/error_state.h"
 #include "platform/core/record.h"
 #include "platform/files/file_test_support.h"
+#include "platform/files/keyed/keyed_driver.h"
+#include "platform/files/keyed/keyed_test_support.h"
+#include "platform/files/keyed/transaction.h"
+#include "platform/files/testing/failing_driver.h"
 
 namespace assistant {
 namespace {
@@ -231,6 +241,129 @@ TEST_F(StepBookTest, TheSharedFieldsAreCopiedBothWays) {
     EXPECT_EQ(platform::GetFieldText(layout.field(n), &back),
               platform::GetFieldText(layout.field(n), &record))
         << layout.Who(n);
+  }
+}
+
+// The edited steps of one topic, in their new order.
+std::vector<AgentStepGroup> Edited(const std::vector<std::string>& texts) {
+  std::vector<AgentStepGroup> steps;
+  for (const std::string& t : texts) {
+    AgentStepGroup s;
+    s.PROCEDURENAME = "Main";
+    s.ONDERWERP = "Algemeen";
+    s.STEP = 77;  // numbered anew on writing
+    s.SPEAK = t;
+    steps.push_back(s);
+  }
+  return steps;
+}
+
+TEST_F(StepBookTest, ReplacingATopicsStepsNumbersThemFromOneAndTouchesNothingElse) {
+  Seed("Main", "Algemeen", {2, 5, 9, kStepCeiling});
+  Seed("Main", "Ander", {1, 2});
+  Seed("Other", "Algemeen", {1});
+  EXPECT_EQ(book_.ReplaceSteps("Main", "algemeen", Edited({"s9", "new", "s2"})),
+            StepBook::Replaced::kReplaced);
+  EXPECT_EQ(Shown("Main", "Algemeen"), (std::vector<std::string>{"1:s9", "2:new", "3:s2"}));
+  EXPECT_TRUE(book_.HasHeader("Main", "Algemeen"));
+  EXPECT_EQ(Shown("Main", "Ander"), (std::vector<std::string>{"1:s1", "2:s2"}));
+  EXPECT_EQ(Shown("Other", "Algemeen"), (std::vector<std::string>{"1:s1"}));
+  // No steps left: only the header stays.
+  EXPECT_EQ(book_.ReplaceSteps("Main", "Algemeen", {}), StepBook::Replaced::kReplaced);
+  EXPECT_TRUE(Shown("Main", "Algemeen").empty());
+  EXPECT_TRUE(book_.HasHeader("Main", "Algemeen"));
+}
+
+TEST_F(StepBookTest, ReplacingRunsWhileAnotherThreadHoldsALogoutOverOtherFiles) {
+  Seed("Main", "Algemeen", {1, 2});
+  // Another keyed file, held in a transaction by another thread for the whole replacement.
+  AgentFiles other_files;
+  ASSERT_TRUE(other_files.AGNTSET.Create());
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false;
+  bool done = false;
+  bool committed = false;
+  std::thread holder([&] {
+    EXPECT_TRUE(other_files.AGNTSET.Open(platform::files::kReadWrite | platform::files::kDenyNone));
+    EXPECT_TRUE(platform::files::Logout(1, {&other_files.AGNTSET}));
+    other_files.AGS.SETTING = "held";
+    other_files.AGS.VALUE = "1";
+    EXPECT_TRUE(other_files.AGNTSET.Add());
+    std::unique_lock lock(mutex);
+    holding = true;
+    changed.notify_all();
+    changed.wait(lock, [&] { return done; });
+    committed = platform::files::Commit();
+  });
+  {
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return holding; });
+  }
+  EXPECT_EQ(book_.ReplaceSteps("Main", "Algemeen", Edited({"s2", "s1"})),
+            StepBook::Replaced::kReplaced)
+      << platform::Error();
+  {
+    std::lock_guard lock(mutex);
+    done = true;
+  }
+  changed.notify_all();
+  holder.join();
+  EXPECT_TRUE(committed);
+  EXPECT_EQ(Shown("Main", "Algemeen"), (std::vector<std::string>{"1:s2", "2:s1"}));
+}
+
+TEST_F(StepBookTest, AProcessKilledInTheMiddleOfAReplacementLeavesTheStepsAsTheyWere) {
+  Seed("Main", "Algemeen", {1, 2, 3});
+  platform::files::keyed_test::Child child([](platform::files::keyed_test::Child&) {
+    auto driver =
+        std::make_unique<platform::files::FailingDriver>(platform::files::MakeKeyedDriver());
+    driver->OnNth(platform::files::FailingDriver::Op::kAdd, 2, [] {
+      ::raise(SIGKILL);
+      return platform::Status();
+    });
+    AgentFiles files(std::move(driver));
+    if (!files.AGNTFILE.Open(platform::files::kReadWrite | platform::files::kDenyNone)) return 1;
+    StepBook(files).ReplaceSteps("Main", "Algemeen", Edited({"x", "y", "z"}));
+    return 2;  // not killed
+  });
+  ASSERT_TRUE(child.started());
+  const int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  AgentFiles reopened;
+  ASSERT_TRUE(reopened.AGNTFILE.Open(platform::files::kReadWrite | platform::files::kDenyNone));
+  StepBook book(reopened);
+  std::vector<std::string> shown;
+  for (const AgentStepGroup& s : book.Steps("Main", "Algemeen")) {
+    shown.push_back(std::to_string(s.STEP) + ":" + s.SPEAK.str());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"1:s1", "2:s2", "3:s3"}));
+}
+
+TEST_F(StepBookTest, AReplacementThatFailsHalfwayLeavesTheStepsAsTheyWere) {
+  struct Case {
+    platform::files::FailingDriver::Op op;
+    int nth;
+    StepBook::Replaced answer;
+  };
+  const Case kCases[] = {
+      {platform::files::FailingDriver::Op::kAdd, 3, StepBook::Replaced::kNotAdded},
+      {platform::files::FailingDriver::Op::kDelete, 2, StepBook::Replaced::kNotDeleted},
+      {platform::files::FailingDriver::Op::kCommitGroup, 1, StepBook::Replaced::kNotAdded},
+  };
+  Seed("Main", "Algemeen", {1, 2, 3});
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(static_cast<int>(c.op));
+    auto driver =
+        std::make_unique<platform::files::FailingDriver>(platform::files::MakeKeyedDriver());
+    driver->FailNth(c.op, c.nth, platform::Status::Error(platform::kFileSystemError, {}, "full"));
+    AgentFiles files(std::move(driver));
+    ASSERT_TRUE(files.AGNTFILE.Open(platform::files::kReadWrite | platform::files::kDenyNone));
+    EXPECT_EQ(StepBook(files).ReplaceSteps("Main", "Algemeen", Edited({"x", "y", "z", "w"})),
+              c.answer);
+    EXPECT_NE(platform::ErrorCode(), 0);
+    EXPECT_EQ(Shown("Main", "Algemeen"), (std::vector<std::string>{"1:s1", "2:s2", "3:s3"}));
   }
 }
 

@@ -502,6 +502,26 @@ TEST_F(TrainWindowTest, ATestEndsWithOneKeyOrClickThatGoesNoFurther) {
   Close(w);
 }
 
+TEST_F(TrainWindowTest, TheStepsWindowTakesTheScreenAndTheListsShowWhatItWroteBack) {
+  constexpr std::string_view kSteps =
+      "Laat alle Assistent Stappen zien (ESC = Annuleren, Rechtermuisknop of Spatieblak = Menu)";
+  Seed("Algemeen", {1, 2, 3});
+  const ui::WindowHandle w = Open();
+  user.Click(w, "?STAPPENZIENBUTTON");
+  const ui::WindowHandle steps = user.Window(kSteps);
+  ASSERT_NE(steps, 0u);
+  // The train window is off the screen meanwhile.
+  ASSERT_NE(display.FindWindow(w)->view.shape, nullptr);
+  EXPECT_TRUE(display.FindWindow(w)->view.shape->empty());
+  user.Click(steps, "?VERWIJDERBUTTON");
+  user.Click(steps, "?SLUITENBUTTON");
+  EXPECT_FALSE(display.FindWindow(kSteps).has_value());
+  EXPECT_FALSE(display.FindWindow(w)->view.shape->empty());
+  EXPECT_EQ(user.Rows(w, F(w, "?AGENTSTAPLIST"))->rows.size(), 2u);
+  EXPECT_EQ(Stored("Algemeen"), (std::vector<std::string>{"1:s1", "2:s2"}));
+  Close(w);
+}
+
 TEST_F(TrainWindowTest, ABlankProcedureOpensNothing) {
   Open("");
   runtime.Join();

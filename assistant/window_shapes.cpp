@@ -30,14 +30,22 @@ std::optional<region::Rect> ShownRect(ui::WindowHandle window) {
   return rect;
 }
 
-// The band a line control covers, from one end to the other. A line drawn backwards (a
-// negative width or height) has its ends the other way round, which gives the same band.
+// The band a line control covers, from one end to the other, wide enough either way for the
+// line's pen whatever its slope: a band 3 pixels wide across and one 3 pixels high. A line
+// drawn backwards (a negative width or height) has its ends the other way round, which gives
+// the same band.
 region::Region LineBand(const region::Rect& ends) {
-  const region::Point band[] = {{ends.left - 1, ends.top},
-                                {ends.right - 1, ends.bottom},
-                                {ends.right + 2, ends.bottom + 1},
-                                {ends.left + 2, ends.top + 1}};
-  return region::CreatePolygonRgn(band, region::FillMode::kAlternate);
+  const region::Point across[] = {{ends.left - 1, ends.top},
+                                  {ends.right - 1, ends.bottom},
+                                  {ends.right + 2, ends.bottom + 1},
+                                  {ends.left + 2, ends.top + 1}};
+  const region::Point down[] = {{ends.left, ends.top - 1},
+                                {ends.right, ends.bottom - 1},
+                                {ends.right + 1, ends.bottom + 2},
+                                {ends.left + 1, ends.top + 2}};
+  return region::Region::Combine(region::CreatePolygonRgn(across, region::FillMode::kAlternate),
+                                 region::CreatePolygonRgn(down, region::FillMode::kAlternate),
+                                 region::CombineMode::kOr);
 }
 
 // What a shown control adds to a balloon: its rectangle in pixels from the window's corner,

@@ -3,6 +3,8 @@
 // dialog unit 2 pixels either way.
 #include "assistant/window_shapes.h"
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <optional>
@@ -181,6 +183,53 @@ TEST_F(WindowShapesTest, BalloonShapeKeepsTheTitleBarTheFrameOrNotAndTheShownCon
       if (shape.Contains(p.at.x, p.at.y)) in.emplace_back(p.name);
     }
     EXPECT_EQ(in, c.in);
+  }
+}
+
+// A line 2 pixels wide keeps at least 2 pixels across along its whole length, however flat or
+// steep it runs: a band of fixed width across only would cut a flat line into dashes.
+TEST_F(WindowShapesTest, ALinesBandHoldsItsPenAlongTheWholeLengthAtAnySlope) {
+  struct Case {
+    const char* what;
+    ui::RectDu at;  // dialog units, 2 pixels each
+  };
+  const Case kCases[] = {
+      {"flat", {10, 20, 120, 6}},
+      {"flat backwards", {130, 26, -120, -6}},
+      {"steep", {10, 10, 6, 80}},
+      {"diagonal down left", {130, 10, -60, 60}},
+  };
+  const ui::WindowHandle w = Open(
+      kEmptyWindow,
+      [](ZOVAgentClass& agent, ui::WindowHandle h, int32_t n) {
+        BalloonShape(agent, h, n + 1, n + 1, 0);
+      },
+      [&kCases] {
+        for (const Case& c : kCases) {
+          const ui::FieldId line = ui::Create(ui::kNoField, ui::ControlType::kLine);
+          ui::SetPosition(line, c.at.x, c.at.y, c.at.width, c.at.height);
+          ui::Unhide(line);
+        }
+      });
+  for (size_t n = 0; n < std::size(kCases); ++n) {
+    const Case& c = kCases[n];
+    SCOPED_TRACE(c.what);
+    const platform::region::Region shape = Shaped(w, static_cast<int32_t>(n));
+    // From the window's corner: 4 pixels of frame and 19 of caption before the client area.
+    const double x0 = 4 + 2 * c.at.x, y0 = 23 + 2 * c.at.y;
+    const double dx = 2 * c.at.width, dy = 2 * c.at.height;
+    const bool flat = std::abs(dx) >= std::abs(dy);
+    const int32_t steps = static_cast<int32_t>(std::max(std::abs(dx), std::abs(dy)));
+    for (int32_t i = 1; i < steps; ++i) {
+      const double t = static_cast<double>(i) / steps;
+      const int32_t x = static_cast<int32_t>(std::lround(x0 + t * dx));
+      const int32_t y = static_cast<int32_t>(std::lround(y0 + t * dy));
+      // The pixel on the line and its neighbour across it.
+      EXPECT_TRUE(shape.Contains(x, y)) << x << "," << y;
+      EXPECT_TRUE(flat ? shape.Contains(x, y + 1) || shape.Contains(x, y - 1)
+                       : shape.Contains(x + 1, y) || shape.Contains(x - 1, y))
+          << x << "," << y;
+    }
   }
 }
 

@@ -27,6 +27,8 @@ Result<int64_t> Driver::Records(File&) { return NotSupported(); }
 Status Driver::Buffer(File&, int32_t, int32_t, int32_t, int32_t) { return Status(); }
 Status Driver::Stream(File&) { return Status(); }
 Status Driver::Flush(File&) { return Status(); }
+Status Driver::BeginGroup(File&) { return NotSupported(); }
+Status Driver::EndGroup(File&, bool) { return NotSupported(); }
 std::string Driver::GetProperty(File&, int32_t, int32_t, bool& handled) {
   handled = false;
   return {};
@@ -109,6 +111,21 @@ bool File::Stream() {
 bool File::Flush() {
   PEX_REQUIRE_OPEN();
   return Post(driver_->Flush(*this));
+}
+
+bool File::BeginGroup() {
+  PEX_REQUIRE_OPEN();
+  return Post(driver_->BeginGroup(*this));
+}
+
+bool File::CommitGroup() {
+  PEX_REQUIRE_OPEN();
+  return Post(driver_->EndGroup(*this, /*commit=*/true));
+}
+
+bool File::AbandonGroup() {
+  PEX_REQUIRE_OPEN();
+  return Post(driver_->EndGroup(*this, /*commit=*/false));
 }
 
 #undef PEX_REQUIRE_OPEN

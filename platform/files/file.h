@@ -100,6 +100,11 @@ class Driver {
   virtual Status Buffer(File& file, int32_t pages, int32_t behind, int32_t ahead, int32_t timeout);
   virtual Status Stream(File& file);
   virtual Status Flush(File& file);
+  // A write group on this one file: what is changed between BeginGroup and EndGroup lasts
+  // whole when `commit`, and not at all otherwise or when the process dies before the end.
+  // EndGroup ends the group whatever it answers; a commit that fails leaves no change.
+  virtual Status BeginGroup(File& file);
+  virtual Status EndGroup(File& file, bool commit);
   // Properties this driver answers; `handled` false lets File answer its own.
   virtual std::string GetProperty(File& file, int32_t prop, int32_t index, bool& handled);
   virtual Status SetProperty(File& file, int32_t prop, int32_t index, std::string_view value,
@@ -131,6 +136,11 @@ class File {
   bool Buffer(int32_t pages, int32_t behind = 0, int32_t ahead = 0, int32_t timeout = 0);
   bool Stream();
   bool Flush();
+  // A write group on this file (see WriteGroup in write_group.h, which ends it for you).
+  // BeginGroup posts an error when one is already open on the file or the driver has none.
+  bool BeginGroup();
+  bool CommitGroup();
+  bool AbandonGroup();
   // CLEAR(file): the record buffer's texts blank, numbers 0.
   void Clear();
 

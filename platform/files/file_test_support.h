@@ -163,6 +163,8 @@ class ForwardingDriverForTest : public Driver {
   }
   Status Stream(File& f) override { return inner_->Stream(f); }
   Status Flush(File& f) override { return inner_->Flush(f); }
+  Status BeginGroup(File& f) override { return inner_->BeginGroup(f); }
+  Status EndGroup(File& f, bool commit) override { return inner_->EndGroup(f, commit); }
   std::string GetProperty(File& f, int32_t prop, int32_t index, bool& handled) override {
     return inner_->GetProperty(f, prop, index, handled);
   }

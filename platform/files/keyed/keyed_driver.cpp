@@ -1,5 +1,6 @@
 #include "platform/files/keyed/keyed_driver.h"
 
+#include <atomic>
 #include <cassert>
 #include <cerrno>
 #include <charconv>
@@ -227,6 +228,15 @@ Status StepDone(sqlite3* db, sqlite3_stmt* stmt) {
 
 Status NoCurrentRecord() { return Status::Error(kRecordNotAvailable); }
 
+// Savepoint names are unique in the process: groups of several files can be open inside one
+// transaction, and a name reused there would end the wrong group.
+std::string NewSavepointName() {
+  static std::atomic<uint64_t> counter{0};
+  std::string name = "group";
+  name += std::to_string(++counter);
+  return name;
+}
+
 }  // namespace
 
 KeyedDriver::~KeyedDriver() { DriverDestroyed(*this); }
@@ -306,11 +316,16 @@ Status KeyedDriver::Open(File& file, uint32_t mode) {
   schema_ = "main";
   mode_ = ScanMode::kNone;
   current_ = 0;
+  group_ = Group::kNone;
   file.set_open(true);
   return Status();
 }
 
 Status KeyedDriver::Close(File& file) {
+  // A group still open is abandoned, before the file leaves a transaction that holds it as a
+  // savepoint. Ignoring errors on purpose: closing the connection undoes it all the same.
+  if (group_ == Group::kOwn || group_ == Group::kSavepoint) (void)EndGroup(file, false);
+  group_ = Group::kNone;
   DriverClosed(*this);
   own_.reset();
   path_.clear();
@@ -325,7 +340,11 @@ void KeyedDriver::JoinTransaction(sqlite3* db, std::string schema) {
   schema_ = std::move(schema);
 }
 
-void KeyedDriver::LeaveTransaction() {
+void KeyedDriver::LeaveTransaction(bool committed) {
+  // The transaction's end took the savepoint with it; the group's end can only report that.
+  if (group_ == Group::kSavepoint) {
+    group_ = committed ? Group::kCommittedWithLogout : Group::kRolledBackWithLogout;
+  }
   txn_db_ = nullptr;
   schema_ = "main";
 }
@@ -600,7 +619,14 @@ Result<std::string> KeyedDriver::Position(File&) {
 
 // --- Changes ---------------------------------------------------------------------------
 
+Status KeyedDriver::CheckGroup(const File& file) const {
+  if (group_ != Group::kOwn || !sqlite3_get_autocommit(own_.get())) return Status();
+  return Status::Error(kFileSystemError, {},
+                       "the write group on " + file.name() + " was undone after an error");
+}
+
 Status KeyedDriver::Add(File& file) {
+  if (Status s = CheckGroup(file); !s.ok()) return s;
   const RecordLayout* layout = file.layout();
   const size_t n = layout ? layout->FieldCount() : 0;
   std::string columns, params;
@@ -624,6 +650,7 @@ Status KeyedDriver::Add(File& file) {
 
 Status KeyedDriver::Put(File& file) {
   if (current_ == 0) return NoCurrentRecord();
+  if (Status s = CheckGroup(file); !s.ok()) return s;
   const RecordLayout* layout = file.layout();
   const size_t n = layout ? layout->FieldCount() : 0;
   if (n == 0) return Status();
@@ -645,8 +672,9 @@ Status KeyedDriver::Put(File& file) {
   return Status();
 }
 
-Status KeyedDriver::Delete(File&) {
+Status KeyedDriver::Delete(File& file) {
   if (current_ == 0) return NoCurrentRecord();
+  if (Status s = CheckGroup(file); !s.ok()) return s;
   Result<Stmt> stmt =
       Prepare(db(), "DELETE FROM " + Table() + " WHERE " + std::string(kPosColumn) + " = ?1");
   if (!stmt.ok()) return stmt.status();
@@ -663,6 +691,81 @@ Result<int64_t> KeyedDriver::Records(File&) {
   if (!stmt.ok()) return stmt.status();
   if (int rc = sqlite3_step(stmt.value().get()); rc != SQLITE_ROW) return SqliteError(db(), rc);
   return static_cast<int64_t>(sqlite3_column_int64(stmt.value().get(), 0));
+}
+
+// --- Write groups ----------------------------------------------------------------------
+
+Status KeyedDriver::BeginGroup(File& file) {
+  if (group_ != Group::kNone) {
+    return Status::Error(kLogoutAlreadyActive, {}, "a write group is open on " + file.name());
+  }
+  // Nothing in a group could be written; a transaction begun anyway would only lock others out.
+  if (read_only_) {
+    return Status::Error(kAccessDenied, {}, file.name() + " is open for reading only");
+  }
+  if (txn_db_) {
+    // Inside the transaction the file takes part in, its changes must stay on that
+    // connection: the group is a savepoint there, and the transaction's end decides last.
+    std::string name = NewSavepointName();
+    if (Status s = Exec(txn_db_, "SAVEPOINT " + Quote(name)); !s.ok()) return s;
+    savepoint_ = std::move(name);
+    group_ = Group::kSavepoint;
+    return Status();
+  }
+  // IMMEDIATE takes the write lock now, waiting for another process's writer as every
+  // statement does. A group that took it at its first change after a read could be refused
+  // at once, halfway, because SQLite will not wait for it there.
+  if (Status s = Exec(own_.get(), "BEGIN IMMEDIATE"); !s.ok()) return s;
+  group_ = Group::kOwn;
+  return Status();
+}
+
+Status KeyedDriver::EndGroup(File& file, bool commit) {
+  switch (std::exchange(group_, Group::kNone)) {
+    case Group::kNone:
+      break;
+    case Group::kOwn:
+      return EndOwnGroup(file, commit);
+    case Group::kSavepoint:
+      return EndSavepoint(commit);
+    case Group::kCommittedWithLogout:
+      if (!commit) {
+        return Status::Error(kFileSystemError, {},
+                             "the COMMIT of the LOGOUT made the write group's changes last");
+      }
+      return Status();
+    case Group::kRolledBackWithLogout:
+      if (commit) {
+        return Status::Error(kFileSystemError, {},
+                             "the ROLLBACK of the LOGOUT undid the write group's changes");
+      }
+      return Status();
+  }
+  return Status::Error(kNoLogoutActive, {}, "no write group is open on " + file.name());
+}
+
+Status KeyedDriver::EndOwnGroup(const File& file, bool commit) {
+  sqlite3* db = own_.get();
+  if (Status s = CheckGroup(file); !s.ok()) return s;
+  if (!commit) return Exec(db, "ROLLBACK");
+  Status s = Exec(db, "COMMIT");
+  // A COMMIT that failed (locked past the time-out, disk full) leaves SQLite's transaction
+  // open; the group ends all the same, with none of its changes. Ignoring the ROLLBACK's
+  // errors on purpose: the COMMIT's error is the one to report.
+  if (!s.ok() && !sqlite3_get_autocommit(db)) (void)Exec(db, "ROLLBACK");
+  return s;
+}
+
+Status KeyedDriver::EndSavepoint(bool commit) {
+  const std::string name = Quote(savepoint_);
+  // ROLLBACK TO undoes and keeps the savepoint; RELEASE removes it.
+  const std::string undo = "ROLLBACK TO " + name + "; RELEASE " + name;
+  if (!commit) return Exec(txn_db_, undo);
+  Status s = Exec(txn_db_, "RELEASE " + name);
+  // It fails only when the savepoint is gone (an outer group ended first); the undo then
+  // fails the same way. Ignoring its errors on purpose.
+  if (!s.ok()) (void)Exec(txn_db_, undo);
+  return s;
 }
 
 // --- Properties ------------------------------------------------------------------------

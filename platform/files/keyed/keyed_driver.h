@@ -28,6 +28,23 @@
 //   Key order: components ascending or descending as declared; texts bytewise (NOCASE:
 //            ASCII letters folded), trailing blanks ignored; equal keys in the order added.
 //            An optional (OPT) key leaves out the records whose key fields are all blank or 0.
+//   GROUP    BeginGroup/EndGroup (WriteGroup in write_group.h): the ADD, PUT and DELETE in
+//            between last whole or not at all; a process killed in the middle leaves them to
+//            be rolled back, as a LOGOUT's. Scans, GET and DELETE during a scan work as ever.
+//            Outside a LOGOUT of the file, the group is a transaction of the file's own that
+//            holds its write lock from begin to end (other processes' writers wait, as for any
+//            statement, up to the busy time-out), so it runs while another thread holds a
+//            LOGOUT over other files. Inside the LOGOUT of the file (whichever thread holds
+//            it), the group is a savepoint of the LOGOUT: its end keeps or undoes its changes
+//            within the LOGOUT, whose COMMIT or ROLLBACK decides at last. A LOGOUT that ends
+//            while the group is open decides for it; ending the group then answers 90 if it
+//            asks the opposite. Groups on several files of one LOGOUT end in reverse order:
+//            ending an outer one ends the inner ones with it, whose own end then answers 90.
+//            BeginGroup: 56 "LOGOUT Already Active" while a group is open on the file, 5 on a
+//            file opened read-only, 90 when another process keeps it locked too long.
+//            EndGroup: 91 "No LOGOUT Active" without a group; a commit that fails answers its
+//            error with every change undone. Either way the group is over afterwards.
+//            CLOSE abandons an open group; LOGOUT over a file with a group open answers 48.
 // Texts are stored byte for byte, NUL bytes included; numbers as numbers.
 // PROP:LogoutOrder (7301h) enrols the open file for LOGOUT (transaction.h). EXISTS, COPY and
 // REMOVE: file_system.h. Access modes: read-only or read/write; the deny flags are not

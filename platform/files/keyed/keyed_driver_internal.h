@@ -33,6 +33,8 @@ class KeyedDriver final : public Driver {
   Status Put(File& file) override;
   Status Delete(File& file) override;
   Result<int64_t> Records(File& file) override;
+  Status BeginGroup(File& file) override;
+  Status EndGroup(File& file, bool commit) override;
   std::string GetProperty(File& file, int32_t prop, int32_t index, bool& handled) override;
   Status SetProperty(File& file, int32_t prop, int32_t index, std::string_view value,
                      bool& handled) override;
@@ -41,13 +43,21 @@ class KeyedDriver final : public Driver {
   // the file is not open.
   const std::string& path() const { return path_; }
   bool read_only() const { return read_only_; }
+  // Whether a write group runs on the file's own connection. Such a file cannot join a
+  // transaction: its group's changes would be split over two connections.
+  bool in_group() const { return group_ == Group::kOwn; }
   // From now on statements run on `db`, where this file is attached as `schema`, until
   // LeaveTransaction(). `db` is borrowed and outlives the transaction.
   void JoinTransaction(sqlite3* db, std::string schema);
-  void LeaveTransaction();
+  // `committed`: the transaction ended by COMMIT, which took a group open inside it along.
+  void LeaveTransaction(bool committed);
 
  private:
   enum class ScanMode { kNone, kStart, kAtValues, kAfter };
+  // The write group: none; a transaction on the file's own connection; a savepoint inside
+  // the transaction the file takes part in; or a savepoint whose transaction ended while the
+  // group was open, which decided about its changes.
+  enum class Group { kNone, kOwn, kSavepoint, kCommittedWithLogout, kRolledBackWithLogout };
   struct Value {
     enum Kind { kInt, kReal, kText, kBlob, kNull } kind = kInt;
     int64_t i = 0;
@@ -77,6 +87,11 @@ class KeyedDriver final : public Driver {
   // stored, which a value that does not fit its field would not give back.
   void RememberPosition(sqlite3_stmt* stmt);
   Status FetchOne(File& file, sqlite3_stmt* stmt, int not_found_code);
+  // Before a change: an error when the group on the own connection is gone, because SQLite
+  // undid its transaction after a failure; the change would otherwise last on its own.
+  Status CheckGroup(const File& file) const;
+  Status EndOwnGroup(const File& file, bool commit);
+  Status EndSavepoint(bool commit);
   std::string OptionalFilter(const Key& key) const;
   std::string KeyOrder(const Key& key, bool forward) const;
 
@@ -97,6 +112,9 @@ class KeyedDriver final : public Driver {
   std::vector<Value> scan_values_;
   int64_t scan_pos_ = 0;
   int64_t current_ = 0;
+
+  Group group_ = Group::kNone;
+  std::string savepoint_;  // the name of the group's savepoint
 };
 
 }  // namespace platform::files::keyed

@@ -42,8 +42,8 @@ State& GetState() {
   return state;
 }
 
-void EndTransaction(State& state) {
-  for (KeyedDriver* d : state.active->participants) d->LeaveTransaction();
+void EndTransaction(State& state, bool committed) {
+  for (KeyedDriver* d : state.active->participants) d->LeaveTransaction(committed);
   state.active.reset();
 }
 
@@ -58,6 +58,11 @@ Status BeginOver(State& state, const std::vector<File*>& files, int timeout_seco
                            file->name() + " is no keyed file and cannot take part");
     }
     if (driver->read_only()) return Status::Error(kAccessDenied);
+    // Its group holds the file's write lock on another connection: waiting for it here would
+    // wait for ourselves.
+    if (driver->in_group()) {
+      return Status::Error(kUnableToLogTransaction, {}, "a write group is open on " + file->name());
+    }
     if (std::find(drivers.begin(), drivers.end(), driver) == drivers.end()) {
       drivers.push_back(driver);
     }
@@ -131,7 +136,8 @@ void DriverClosed(KeyedDriver& driver) {
   // and are committed or rolled back with the other files'.
   std::vector<KeyedDriver*>& p = state.active->participants;
   if (std::erase(p, &driver) == 0) return;
-  driver.LeaveTransaction();
+  // Close ended the file's group before it came here.
+  driver.LeaveTransaction(/*committed=*/false);
   // With the last of its files closed nobody can commit the transaction any more, and its
   // locks would keep every other user out of the files: it ends, its changes undone.
   if (p.empty() && state.active->db) {
@@ -185,7 +191,7 @@ bool Commit() {
       return SetErrorState(s);
     }
   }
-  keyed::EndTransaction(state);
+  keyed::EndTransaction(state, /*committed=*/true);
   return SetErrorState(Status());
 }
 
@@ -196,7 +202,7 @@ bool Rollback() {
   Status s;
   // Closing the connection rolls back too, so the transaction ends whatever this answers.
   if (state.active->db) s = keyed::Exec(state.active->db.get(), "ROLLBACK");
-  keyed::EndTransaction(state);
+  keyed::EndTransaction(state, /*committed=*/false);
   return SetErrorState(s);
 }
 

@@ -49,13 +49,17 @@ class ShapeWidget final : public QWidget {
         p.setRenderHint(QPainter::Antialiasing);
         p.drawEllipse(r);
         break;
-      case ControlType::kLine:
+      case ControlType::kLine: {
+        // Through the exact ends of the box, as the window's outline takes a line's band: the
+        // pen is cut at the box's edges rather than the line moved inside it.
+        const QRectF box(rect());
         if (rising_) {
-          p.drawLine(r.bottomLeft(), r.topRight());
+          p.drawLine(box.bottomLeft(), box.topRight());
         } else {
-          p.drawLine(r.topLeft(), r.bottomRight());
+          p.drawLine(box.topLeft(), box.bottomRight());
         }
         break;
+      }
       default:
         p.drawRect(r);
         break;
