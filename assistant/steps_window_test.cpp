@@ -26,6 +26,7 @@
 #include "platform/testing/scripted_display.h"
 #include "platform/testing/scripted_user.h"
 #include "platform/ui/agent_object.h"
+#include "platform/ui/backend.h"
 #include "platform/ui/codes.h"
 #include "platform/ui/ole_object.h"
 #include "platform/ui/prop.h"
@@ -48,6 +49,9 @@ const std::string kMerlin = "read Characters(\"Merlin\").";
 // The window the steps belong to, under the steps window.
 constexpr ui::WindowStructure kCaller{"stepstest", "CALLER",           ui::WindowKind::kPlain,
                                       "Caller",    {50, 25, 200, 100}, {}};
+// A window of another thread.
+constexpr ui::WindowStructure kElsewhere{"stepstest", "ELSEWHERE",        ui::WindowKind::kPlain,
+                                         "Elsewhere", {300, 200, 80, 40}, {}};
 // Its top-left corner on the screen (WINDOWPOSX, WINDOWPOSY).
 constexpr int32_t kOriginX = 100;
 constexpr int32_t kOriginY = 50;
@@ -96,13 +100,22 @@ class StepsWindowTest : public ::testing::Test {
   // Runs the steps window on thread 1 over the calling window, with the topic's steps listed
   // as the train window lists them; answers the window once it is open. `files` gives the step
   // file's driver.
-  ui::WindowHandle Open(std::unique_ptr<AgentFiles> files = std::make_unique<AgentFiles>()) {
+  ui::WindowHandle Open(std::unique_ptr<AgentFiles> files = std::make_unique<AgentFiles>(),
+                        bool window_elsewhere = false) {
     agent.reset();
     files_ = std::move(files);
     agent = std::make_unique<ZOVAgentClass>(*files_);
-    runtime.StartMain([this, &agent = *agent] {
+    runtime.StartMain([this, &agent = *agent, window_elsewhere] {
       ui::Window caller(kCaller);
       caller.Open();
+      if (window_elsewhere) {
+        ui::Start([] {
+          ui::Window other(kElsewhere);
+          other.Open();
+          while (other.Accept()) {
+          }
+        });
+      }
       agent.Init();
       agent.PROCEDURENAME = "Main";
       agent.ONDERWERP = "Algemeen";
@@ -450,6 +463,32 @@ TEST_F(StepsWindowTest, WhatIsEditedInThePanelIsStoredAndTheTestButtonsCloseTheP
   const std::vector<AgentStepGroup> steps = StepBook(files).Steps("Main", "Algemeen");
   ASSERT_EQ(steps.size(), 3u);
   EXPECT_EQ(steps[1].CURSORPOSTOVAGENT.str(), "MM");
+}
+
+TEST_F(StepsWindowTest, ActiveAgainWhilePickingTheWindowTakesTheMouseBack) {
+  Seed({{100, 100}});
+  const ui::WindowHandle w = Open(std::make_unique<AgentFiles>(), /*window_elsewhere=*/true);
+  const auto activate = [&](ui::WindowHandle window) {
+    ui::Input in;
+    in.kind = ui::Input::Kind::kActivated;
+    ui::PostInput(window, in);
+    user.WaitUntilIdle();
+  };
+  // Browsing, the window leaves the mouse alone.
+  activate(user.Window("Elsewhere"));
+  activate(w);
+  EXPECT_EQ(display.captured(), 0u);
+  user.Click(w, "?NIEUWEBUTTON");
+  ASSERT_EQ(display.captured(), w);
+  activate(user.Window("Elsewhere"));
+  EXPECT_EQ(display.captured(), 0u);
+  activate(w);
+  EXPECT_EQ(display.captured(), w);
+  ClickAt(500, 400);
+  EXPECT_EQ(display.captured(), 0u);
+  EXPECT_EQ(StepText(w), " Stap: 2 van Algemeen");
+  user.CloseBox(user.Window("Elsewhere"));
+  Close(w);
 }
 
 TEST_F(StepsWindowTest, AWriteBackThatCannotAddEveryStepLeavesTheStoredStepsAsTheyWere) {
