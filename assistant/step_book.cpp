@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/core/error_codes.h"
+#include "platform/core/error_state.h"
 #include "platform/core/text.h"
 #include "platform/files/write_group.h"
 
@@ -186,7 +188,11 @@ StepBook::Replaced StepBook::ReplaceSteps(std::string procedure, std::string top
                                           const std::vector<AgentStepGroup>& steps) {
   platform::files::WriteGroup group(files_.AGNTFILE);
   if (!group.started()) return Replaced::kNotAdded;
-  for (const int32_t number : Numbers(procedure, topic, /*with_header=*/false)) {
+  bool whole = false;
+  const std::vector<int32_t> stored = Numbers(procedure, topic, /*with_header=*/false, &whole);
+  // Steps left unread would stay beside the new ones, numbered among them.
+  if (!whole) return Replaced::kNotDeleted;
+  for (const int32_t number : stored) {
     if (!Fetch(procedure, topic, number) || !files_.AGNTFILE.Delete()) return Replaced::kNotDeleted;
   }
   int32_t number = 0;
@@ -202,15 +208,25 @@ StepBook::Replaced StepBook::ReplaceSteps(std::string procedure, std::string top
 }
 
 std::vector<int32_t> StepBook::Numbers(std::string_view procedure, std::string_view topic,
-                                       bool with_header) {
+                                       bool with_header, bool* whole) {
   std::vector<int32_t> numbers;
+  if (whole != nullptr) *whole = false;
   files_.AGNTFILE.Clear();
   files_.AGF.PROCEDURENAME = procedure;
   files_.AGF.ONDERWERP = topic;
   files_.AGF.STEP = with_header ? 0 : 1;
   if (!files_.AGNTFILE.SetKey(kAgentFilePrimaryKey)) return numbers;
-  while (files_.AGNTFILE.Next() && SameName(files_.AGF.PROCEDURENAME.str(), procedure) &&
-         SameName(files_.AGF.ONDERWERP.str(), topic)) {
+  while (true) {
+    if (!files_.AGNTFILE.Next()) {
+      // Past the end the topic is read whole; any other failure leaves its rest unread.
+      if (whole != nullptr) *whole = platform::ErrorCode() == platform::kRecordNotAvailable;
+      break;
+    }
+    if (!SameName(files_.AGF.PROCEDURENAME.str(), procedure) ||
+        !SameName(files_.AGF.ONDERWERP.str(), topic)) {
+      if (whole != nullptr) *whole = true;
+      break;
+    }
     numbers.push_back(files_.AGF.STEP);
   }
   return numbers;

@@ -104,9 +104,10 @@ class StepBook {
 
  private:
   // The numbers of the topic's records in key order: its steps, and its header with
-  // `with_header`.
-  std::vector<int32_t> Numbers(std::string_view procedure, std::string_view topic,
-                               bool with_header);
+  // `with_header`. `whole`, when given, tells whether the scan read past the topic's last
+  // record (false when a read failed before, with the error posted).
+  std::vector<int32_t> Numbers(std::string_view procedure, std::string_view topic, bool with_header,
+                               bool* whole = nullptr);
   // Reads record (procedure, topic, number) into AGF; false, with the error posted, when there
   // is none.
   bool Fetch(std::string_view procedure, std::string_view topic, int32_t number);

@@ -350,6 +350,8 @@ TEST_F(StepBookTest, AReplacementThatFailsHalfwayLeavesTheStepsAsTheyWere) {
   const Case kCases[] = {
       {platform::files::FailingDriver::Op::kAdd, 3, StepBook::Replaced::kNotAdded},
       {platform::files::FailingDriver::Op::kDelete, 2, StepBook::Replaced::kNotDeleted},
+      // A read failing in the middle of the topic's steps: those after it would stay.
+      {platform::files::FailingDriver::Op::kNext, 2, StepBook::Replaced::kNotDeleted},
       {platform::files::FailingDriver::Op::kCommitGroup, 1, StepBook::Replaced::kNotAdded},
   };
   Seed("Main", "Algemeen", {1, 2, 3});

@@ -144,8 +144,9 @@ enum SavePlace : int32_t {
   kForPanelClosing = 8,
 };
 
-// The map: yellow lines 2 pixels wide, yellow bold numbers; the step's point is 10 dialog
-// units above its screen place, so the button does not hide the spot itself.
+// The map: yellow lines 2 pixels wide, yellow bold numbers. A step's point is its place on the
+// screen in the window's units, 10 units higher for the caption and frame above the client
+// area the controls are placed in.
 constexpr int32_t kMapColour = 0x00FFFF;
 constexpr int32_t kLineWidth = 2;
 constexpr int32_t kBold = 700;
@@ -208,7 +209,6 @@ class StepsWindow {
   FieldId last_field_ = ui::kNoField;
   // The last of the map's controls drawn, kNoField when none.
   FieldId map_end_ = ui::kNoField;
-  FieldId last_chosen_button_ = ui::kNoField;
   platform::Queue<AnimationRecord> animations_;
 };
 
@@ -309,6 +309,8 @@ void StepsWindow::PlaceBottomRow() {
 void StepsWindow::ShowCurrent() {
   if (Rows() == 0) {
     step_text_ = std::string(kNoSteps1) + Topic() + std::string(kNoSteps2);
+    // Nothing of a deleted step stays behind in the fields bound to the buffer.
+    steps_.buffer = AgentStepGroup();
   } else {
     steps_.Get(static_cast<size_t>(position_));
     step_text_ = std::string(kStepWord) + std::to_string(position_) + std::string(kOf) + Topic();
@@ -423,7 +425,9 @@ void StepsWindow::CloseEditPanel() {
 }
 
 void StepsWindow::TogglePanel() {
-  if (Rows() > 0) Save(kForChange);
+  // Without steps the panel would edit none.
+  if (Rows() == 0) return;
+  Save(kForChange);
   agent_.StopAll("");
   panel_shown_ = !panel_shown_;
   window_.SetHidden(kFirstEntry, kLastEntry, !panel_shown_);
@@ -450,6 +454,13 @@ void StepsWindow::FollowMouse() {
 }
 
 void StepsWindow::InsertPicked() {
+  // The panel may have been opened from the keyboard meanwhile: its edits are kept, and it
+  // opens again on the new step below.
+  if (panel_shown_) {
+    Save(kForNew);
+    panel_shown_ = false;
+    window_.SetHidden(kFirstEntry, kLastEntry, true);
+  }
   window_.Set(ui::kNoField, Prop::Alrt, "0", 1);
   window_.Set(ui::kNoField, Prop::Timer, "0");
   picking_ = false;
@@ -479,12 +490,14 @@ void StepsWindow::InsertPicked() {
 
 void StepsWindow::DeleteCurrent() {
   if (Rows() == 0) return;
-  if (last_chosen_button_ != ui::kNoField)
-    window_.SetHidden(last_chosen_button_, last_chosen_button_, true);
   steps_.Get(static_cast<size_t>(position_));
   steps_.Delete();
   // The step after the deleted one takes its place; after the last, the new last one.
   position_ = std::min(position_, Rows());
+  if (Rows() == 0 && panel_shown_) {
+    panel_shown_ = false;
+    window_.SetHidden(kFirstEntry, kLastEntry, true);
+  }
   Renumber();
   DrawMap();
 }
@@ -508,7 +521,6 @@ void StepsWindow::Move(bool later) {
 
 void StepsWindow::ChooseMapButton(FieldId button) {
   Save(kForMapButton);
-  last_chosen_button_ = button;
   const std::string text = window_.Get(button, Prop::Text);
   const int64_t number = platform::TextToNumber(text.substr(text.find('&') + 1));
   if (number < 1 || number > Rows()) return;

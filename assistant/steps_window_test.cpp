@@ -288,13 +288,20 @@ TEST_F(StepsWindowTest, DeletedStepsAreGoneFromTheFileAndTheRestNumberedFromOne)
 TEST_F(StepsWindowTest, DeletingTheLastRowLeavesTheNewLastRowCurrentUntilNoneIsLeft) {
   Seed({{100, 100}, {300, 200}, {200, 400}});
   const ui::WindowHandle w = Open();
+  user.Click(w, "?WIJZIGBUTTON");
+  ASSERT_TRUE(PanelShown(w));
   user.Click(w, "?VERWIJDERBUTTON");
   EXPECT_EQ(StepText(w), " Stap: 2 van Algemeen");
   user.Click(w, "?VERWIJDERBUTTON");
   EXPECT_EQ(StepText(w), " Stap: 1 van Algemeen");
+  EXPECT_TRUE(PanelShown(w));
   user.Click(w, "?VERWIJDERBUTTON");
   EXPECT_EQ(StepText(w), " Er zijn nog geen stappen bij onderwerp Algemeen gedefinieerd...");
   EXPECT_TRUE(MapButtons(w).empty());
+  // No step is left to edit: the panel closes and stays closed.
+  EXPECT_FALSE(PanelShown(w));
+  user.Click(w, "?WIJZIGBUTTON");
+  EXPECT_FALSE(PanelShown(w));
   user.Click(w, "?VERWIJDERBUTTON");
   Close(w);
   EXPECT_TRUE(Stored().empty());

@@ -620,6 +620,12 @@ Result<std::string> KeyedDriver::Position(File&) {
 // --- Changes ---------------------------------------------------------------------------
 
 Status KeyedDriver::CheckGroup(const File& file) const {
+  // The LOGOUT that held the group as a savepoint has ended: a change now would last on its
+  // own, outside any group, while the group still looks open to its caller.
+  if (group_ == Group::kCommittedWithLogout || group_ == Group::kRolledBackWithLogout) {
+    return Status::Error(kFileSystemError, {},
+                         "the LOGOUT that held the write group on " + file.name() + " has ended");
+  }
   if (group_ != Group::kOwn || !sqlite3_get_autocommit(own_.get())) return Status();
   return Status::Error(kFileSystemError, {},
                        "the write group on " + file.name() + " was undone after an error");

@@ -36,9 +36,11 @@
 //            statement, up to the busy time-out), so it runs while another thread holds a
 //            LOGOUT over other files. Inside the LOGOUT of the file (whichever thread holds
 //            it), the group is a savepoint of the LOGOUT: its end keeps or undoes its changes
-//            within the LOGOUT, whose COMMIT or ROLLBACK decides at last. A LOGOUT that ends
-//            while the group is open decides for it; ending the group then answers 90 if it
-//            asks the opposite. Groups on several files of one LOGOUT end in reverse order:
+//            within the LOGOUT, whose COMMIT or ROLLBACK decides at last. Abandoning it undoes
+//            every change of the LOGOUT since the group began, on all the LOGOUT's files. A
+//            LOGOUT that ends while the group is open decides for it: ADD, PUT and DELETE then
+//            answer 90 until the group is ended, and ending it answers 90 if it asks the
+//            opposite. Groups on several files of one LOGOUT end in reverse order:
 //            ending an outer one ends the inner ones with it, whose own end then answers 90.
 //            BeginGroup: 56 "LOGOUT Already Active" while a group is open on the file, 5 on a
 //            file opened read-only, 90 when another process keeps it locked too long.

@@ -43,9 +43,10 @@ class KeyedDriver final : public Driver {
   // the file is not open.
   const std::string& path() const { return path_; }
   bool read_only() const { return read_only_; }
-  // Whether a write group runs on the file's own connection. Such a file cannot join a
-  // transaction: its group's changes would be split over two connections.
-  bool in_group() const { return group_ == Group::kOwn; }
+  // Whether a write group is open on the file outside a transaction: on its own connection,
+  // or one whose LOGOUT has ended. Such a file cannot join a transaction: its group's changes
+  // would be split over two connections, or would not be the group's at all.
+  bool in_group() const { return group_ != Group::kNone && group_ != Group::kSavepoint; }
   // From now on statements run on `db`, where this file is attached as `schema`, until
   // LeaveTransaction(). `db` is borrowed and outlives the transaction.
   void JoinTransaction(sqlite3* db, std::string schema);

@@ -397,6 +397,9 @@ TEST_F(WriteGroupTest, InsideTheLogoutOfItsFileTheLogoutDecidesLast) {
     auto end_logout = [&] { EXPECT_TRUE(c.logout_commits ? Commit() : Rollback()) << Error(); };
     if (c.logout_ends_first) {
       end_logout();
+      // Until the group is ended, no change slips in outside both.
+      EXPECT_FALSE(AddStep(*file_, step_, "late", 1, "x"));
+      EXPECT_EQ(ErrorCode(), 90);
       end_group();
     } else {
       end_group();

@@ -74,12 +74,6 @@ class ShapeWidget final : public QWidget {
   bool rising_ = false;
 };
 
-// A line runs from its corner (x, y) to (x + width, y + height), whichever way that goes.
-bool Backwards(const WidgetItem& item) {
-  return item.view.type == ControlType::kLine &&
-         (item.view.at.width < 0 || item.view.at.height < 0);
-}
-
 class ShapeFamily final : public WidgetFamily {
  public:
   std::span<const ControlType> types() const override { return kTypes; }
@@ -89,8 +83,10 @@ class ShapeFamily final : public WidgetFamily {
   }
 
   QRect Placed(const WidgetItem& item, QRect px) const override {
-    if (!Backwards(item)) return WidgetFamily::Placed(item, px);
-    // The widget covers the box between the two ends.
+    if (item.view.type != ControlType::kLine) return WidgetFamily::Placed(item, px);
+    // A line runs from its corner (x, y) to (x + width, y + height), whichever way that goes:
+    // the widget covers the box between the two ends, at least a pixel across, so a level or
+    // upright line shows too.
     const QPoint end = px.topLeft() + QPoint(px.width(), px.height());
     return QRect(QPoint(std::min(px.left(), end.x()), std::min(px.top(), end.y())),
                  QSize(std::max(1, std::abs(px.width())), std::max(1, std::abs(px.height()))));
