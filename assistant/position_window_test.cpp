@@ -18,6 +18,7 @@
 #include "platform/files/file_test_support.h"
 #include "platform/testing/scripted_display.h"
 #include "platform/testing/scripted_user.h"
+#include "platform/testing/window_elsewhere.h"
 #include "platform/ui/agent_object.h"
 #include "platform/ui/codes.h"
 #include "platform/ui/ole_object.h"
@@ -29,7 +30,6 @@ namespace assistant {
 namespace {
 
 namespace ui = platform::ui;
-using testing::kRecordingServer;
 using testing::Recorded;
 
 constexpr std::string_view kCaption =
@@ -55,10 +55,6 @@ constexpr int32_t kExplain = 10;
 constexpr ui::WindowStructure kCaller{"positiontest", "CALLER",           ui::WindowKind::kPlain,
                                       "Caller",       {50, 25, 200, 100}, {}};
 
-// A window of another thread.
-constexpr ui::WindowStructure kElsewhere{"positiontest", "ELSEWHERE",        ui::WindowKind::kPlain,
-                                         "Elsewhere",    {300, 200, 80, 40}, {}};
-
 // The calling window's top-left corner on the screen (WINDOWPOSX, WINDOWPOSY), and the step's
 // place from there.
 constexpr int32_t kOriginX = 100;
@@ -70,11 +66,6 @@ class PositionWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     platform::TEST_SetDataDirectory(std::string(PEX_SHARE_DIR));
-    {
-      std::lock_guard lock(Recorded().mutex);
-      Recorded().texts.clear();
-    }
-    ui::RegisterOleServer(kRecordingServer);
     step.POSITIONX = kStepX;
     step.POSITIONY = kStepY;
     step.CURSORPOSTOVAGENT = "LB";
@@ -85,7 +76,6 @@ class PositionWindowTest : public ::testing::Test {
     if (const auto w = display.FindWindow(kCaption)) user.PressKey(w->view.handle, ui::kEscKey);
     runtime.Join();
     platform::TEST_SetDataDirectory("");
-    ui::RegisterOleServer(ui::AgentServer());
   }
 
   // Runs the position window for `step` on thread 1 over the calling window, the character
@@ -99,12 +89,7 @@ class PositionWindowTest : public ::testing::Test {
       ui::Window caller(kCaller);
       caller.Open();
       if (window_elsewhere) {
-        ui::Start([] {
-          ui::Window other(kElsewhere);
-          other.Open();
-          while (other.Accept()) {
-          }
-        });
+        platform::testing::StartWindowElsewhere();
       }
       agent.Init();
       agent.Speak("Hallo");
@@ -159,6 +144,7 @@ class PositionWindowTest : public ::testing::Test {
   }
   int32_t Timer(ui::WindowHandle w) { return display.FindWindow(w)->view.timer; }
 
+  testing::RecordingControlForTest recording_;
   platform::files::InTempDirForTest dir;
   platform::testing::ScriptedDisplay display;
   ui::Runtime runtime{display};

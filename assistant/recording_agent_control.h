@@ -1,5 +1,6 @@
 // For tests: a character control that records every automation text it gets, registered in
-// place of the stand-in engine with RegisterOleServer(kRecordingServer).
+// place of the stand-in engine with RegisterOleServer(kRecordingServer), or for a test's
+// lifetime by a RecordingControlForTest.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ui/agent_object.h"
 #include "platform/ui/ole_object.h"
 
 namespace assistant::testing {
@@ -55,5 +57,21 @@ inline const platform::ui::OleServer kRecordingServer{
     [](platform::ui::DisplayBackend&) -> std::unique_ptr<platform::ui::OleObject> {
       return std::make_unique<RecordingObject>();
     }};
+
+// For a test's lifetime: the recording control in place of the stand-in engine, with nothing
+// recorded yet; the engine is back afterwards.
+class RecordingControlForTest {
+ public:
+  RecordingControlForTest() {
+    {
+      std::lock_guard lock(Recorded().mutex);
+      Recorded().texts.clear();
+    }
+    platform::ui::RegisterOleServer(kRecordingServer);
+  }
+  ~RecordingControlForTest() { platform::ui::RegisterOleServer(platform::ui::AgentServer()); }
+  RecordingControlForTest(const RecordingControlForTest&) = delete;
+  RecordingControlForTest& operator=(const RecordingControlForTest&) = delete;
+};
 
 }  // namespace assistant::testing

@@ -25,6 +25,7 @@
 #include "platform/files/testing/failing_driver.h"
 #include "platform/testing/scripted_display.h"
 #include "platform/testing/scripted_user.h"
+#include "platform/testing/window_elsewhere.h"
 #include "platform/ui/agent_object.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/codes.h"
@@ -39,7 +40,6 @@ namespace assistant {
 namespace {
 
 namespace ui = platform::ui;
-using testing::kRecordingServer;
 using testing::Recorded;
 
 constexpr std::string_view kCaption =
@@ -49,9 +49,6 @@ const std::string kMerlin = "read Characters(\"Merlin\").";
 // The window the steps belong to, under the steps window.
 constexpr ui::WindowStructure kCaller{"stepstest", "CALLER",           ui::WindowKind::kPlain,
                                       "Caller",    {50, 25, 200, 100}, {}};
-// A window of another thread.
-constexpr ui::WindowStructure kElsewhere{"stepstest", "ELSEWHERE",        ui::WindowKind::kPlain,
-                                         "Elsewhere", {300, 200, 80, 40}, {}};
 // Its top-left corner on the screen (WINDOWPOSX, WINDOWPOSY).
 constexpr int32_t kOriginX = 100;
 constexpr int32_t kOriginY = 50;
@@ -63,16 +60,11 @@ struct Place {
 
 class StepsWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::TEST_SetDataDirectory(std::string(PEX_SHARE_DIR));
-    Forget();
-    ui::RegisterOleServer(kRecordingServer);
-  }
+  void SetUp() override { platform::TEST_SetDataDirectory(std::string(PEX_SHARE_DIR)); }
   void TearDown() override {
     if (const auto w = display.FindWindow(kCaption)) user.Click(w->view.handle, "?SLUITENBUTTON");
     runtime.Join();
     platform::TEST_SetDataDirectory("");
-    ui::RegisterOleServer(ui::AgentServer());
   }
 
   // Topic Algemeen of procedure Main: its header and a step "s<i>" at each place, numbered
@@ -109,12 +101,7 @@ class StepsWindowTest : public ::testing::Test {
       ui::Window caller(kCaller);
       caller.Open();
       if (window_elsewhere) {
-        ui::Start([] {
-          ui::Window other(kElsewhere);
-          other.Open();
-          while (other.Accept()) {
-          }
-        });
+        platform::testing::StartWindowElsewhere();
       }
       agent.Init();
       agent.PROCEDURENAME = "Main";
@@ -198,6 +185,7 @@ class StepsWindowTest : public ::testing::Test {
     runtime.Join();
   }
 
+  testing::RecordingControlForTest recording_;
   platform::files::InTempDirForTest dir;
   platform::testing::ScriptedDisplay display;
   ui::Runtime runtime{display};

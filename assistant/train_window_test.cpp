@@ -33,7 +33,6 @@ namespace assistant {
 namespace {
 
 namespace ui = platform::ui;
-using testing::kRecordingServer;
 using testing::Recorded;
 
 constexpr std::string_view kCaption = "Add Assistent step to procedure Main";
@@ -50,14 +49,7 @@ constexpr int32_t kCallerY = 50;
 
 class TrainWindowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    platform::TEST_SetDataDirectory(std::string(PEX_SHARE_DIR));
-    {
-      std::lock_guard lock(Recorded().mutex);
-      Recorded().texts.clear();
-    }
-    ui::RegisterOleServer(kRecordingServer);
-  }
+  void SetUp() override { platform::TEST_SetDataDirectory(std::string(PEX_SHARE_DIR)); }
   void TearDown() override {
     for (const auto& w : display.Windows()) {
       ui::Input close;
@@ -66,7 +58,6 @@ class TrainWindowTest : public ::testing::Test {
     }
     runtime.Join();
     platform::TEST_SetDataDirectory("");
-    ui::RegisterOleServer(ui::AgentServer());
   }
 
   // Topic `topic` of procedure Main with its header and steps numbered as given; step n
@@ -176,6 +167,7 @@ class TrainWindowTest : public ::testing::Test {
     runtime.Join();
   }
 
+  testing::RecordingControlForTest recording_;
   platform::files::InTempDirForTest dir_;
   platform::testing::ScriptedDisplay display;
   ui::Runtime runtime{display};
