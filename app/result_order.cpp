@@ -4,10 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <string>
-#include <vector>
-
-#include "platform/core/record.h"
 
 namespace app {
 namespace {
@@ -123,27 +119,7 @@ int CompareAsNumbers(std::string_view a, std::string_view b) {
 }
 
 void SortByValue(platform::Queue<ResultQueueRecord>& results, size_t field) {
-  std::vector<ResultQueueRecord> rows;
-  rows.reserve(results.Records());
-  for (size_t i = 1; i <= results.Records(); ++i) rows.push_back(results.entry(i));
-  const platform::RecordLayout& layout = ResultQueueRecord::Layout();
-  std::vector<std::string> keys;
-  keys.reserve(rows.size());
-  for (const ResultQueueRecord& row : rows) {
-    keys.push_back(platform::GetFieldText(layout.field(field), &row));
-  }
-  std::vector<size_t> order(rows.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](size_t x, size_t y) { return CompareAsNumbers(keys[x], keys[y]) < 0; });
-  // As SORT, the record buffer keeps what it holds.
-  const ResultQueueRecord buffer = results.buffer;
-  results.Free();
-  for (size_t i : order) {
-    results.buffer = rows[i];
-    results.Add();
-  }
-  results.buffer = buffer;
+  results.Sort(field, CompareAsNumbers);
 }
 
 }  // namespace app
