@@ -204,6 +204,7 @@ class PexolindWindow final : public ProcedureWindow {
       UpdateManagers();
       RegetTables();
       ShowCatalogError();
+      SelectFirstTable();
     } else if (accepted == kWriteTXDButton) {
       catalog::WriteTXD();
       // The writer turns every GTQ.TABLENAME into its label and leaves the queues of the
@@ -226,7 +227,7 @@ class PexolindWindow final : public ProcedureWindow {
   void SetUp() override {
     RegetTables();
     ShowCatalogError();
-    window().Post(ui::kEventNewSelection, kTableList);  // the first table's details
+    SelectFirstTable();
     catalog::LoadCustomFieldTypes();
   }
 
@@ -244,6 +245,13 @@ class PexolindWindow final : public ProcedureWindow {
       catalog::ForeignKeysQueue.Free();
     }
     catalog::TablesQueue.Get(1);  // an empty queue leaves the cleared record buffer
+  }
+
+  // After the tables were read: row 1 is the selected table, and its details are read as a
+  // choice of it reads them, so the highlight, "Current selected table" and the tabs agree.
+  void SelectFirstTable() {
+    ui::SetProp(kTableList, ui::Prop::Selected, 1);
+    window().Post(ui::kEventNewSelection, kTableList);
   }
 
   // The failure of the last reading of the tables, once for that reading.

@@ -295,6 +295,52 @@ TEST_P(DictionaryWindowTest, WritesTheGoldenDictionariesOfTheSampleDatabase) {
   });
 }
 
+// After the tables are read again the first table is the selected one everywhere: the list's
+// highlight, "Current selected table" and the tabs of its details, whichever table was chosen
+// before and whatever the options now list.
+TEST_P(DictionaryWindowTest, AfterARegetTheFirstTableIsSelectedAndItsDetailsShown) {
+  RunProgram([&](ScriptedUser& user) {
+    const WindowHandle w = OpenDictionary(user);
+    ASSERT_NE(w, 0);
+    const FieldId tables = user.Field(w, "?TableList");
+    const FieldId columns = user.Field(w, "?columnlist");
+    const FieldId primary = user.Field(w, "?PrimaryKeyList");
+    const int32_t orders = RowOf(user, w, tables, 3, Name(backend(), "Orders"));
+    ASSERT_GT(orders, 1);
+    user.SelectRow(w, tables, orders);
+    ASSERT_EQ(user.Control(w, tables).selected, orders);
+    ASSERT_EQ(Column(user, w, columns, 3), std::vector<std::string>(8, Name(backend(), "Orders")));
+
+    struct Case {
+      std::string_view name;
+      std::string_view option;  // clicked before the reget; empty for none
+      size_t listed;
+    };
+    constexpr Case kCases[] = {
+        {"views listed", "?Glo:TablesOnly", 12},
+        {"the same options", "", 12},
+        {"tables only again", "?Glo:TablesOnly", 11},
+    };
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.name);
+      user.SelectRow(w, tables, RowOf(user, w, tables, 3, Name(backend(), "Orders")));
+      if (!c.option.empty()) user.Click(w, c.option);
+      user.Click(w, "?RegetButton");
+      const std::vector<std::string> names = Column(user, w, tables, 3);
+      ASSERT_EQ(names.size(), c.listed);
+      EXPECT_EQ(user.Control(w, tables).selected, 1);
+      EXPECT_EQ(user.ScreenText(w, user.Field(w, "?Tablename")), names.front());
+      // Every detail row names the first table.
+      const std::vector<std::string> of_columns = Column(user, w, columns, 3);
+      EXPECT_FALSE(of_columns.empty());
+      EXPECT_EQ(of_columns, std::vector<std::string>(of_columns.size(), names.front()));
+      const std::vector<std::string> of_key = Column(user, w, primary, 3);
+      EXPECT_EQ(of_key, std::vector<std::string>(of_key.size(), names.front()));
+      EXPECT_NE(names.front(), Name(backend(), "Orders"));
+    }
+  });
+}
+
 // The writer turns the table names into labels; the list shows them as read again, and the
 // selected table's details are read anew by its real name.
 TEST_P(DictionaryWindowTest, AfterWritingTheListShowsTheNamesAsReadAgain) {

@@ -1,7 +1,7 @@
 # The query window's and the query builder's tests with the scripted user, over the SQLite
 # and PostgreSQL test sources.
 pex_test(app_query_window_test
-  SOURCES pexol005_test.cpp pexol005_program_test.cpp pexol006_test.cpp
+  SOURCES pexol005_test.cpp pexol005_program_test.cpp pexol006_test.cpp result_order_test.cpp
   DEPS app_testing app_windows catalog catalog_queues catalog_txd platform_keyed platform_headless
     platform_testing_odbc)
 target_compile_definitions(app_query_window_test PRIVATE

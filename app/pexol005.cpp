@@ -13,10 +13,12 @@
 
 #include "app/procedure_frame.h"
 #include "app/procedures.h"
+#include "app/result_order.h"
 #include "catalog/catalog_queues.h"
 #include "catalog/catalog_readers.h"
 #include "catalog/globals.h"
 #include "catalog/odbc_query.h"
+#include "catalog/sql_names.h"
 #include "platform/core/error_state.h"
 #include "platform/core/message.h"
 #include "platform/core/paths.h"
@@ -158,6 +160,8 @@ struct LocalState {
   platform::Queue<ResultQueueRecord> Results;
   // Reading the last result failed part of the way: Results holds only the rows before.
   bool ResultCut = false;
+  // Which result columns hold numbers, by the result's own column types.
+  std::array<bool, kResultFields> NumericColumns{};
   // The export file's record, laid out as the result queue's.
   ResultQueueRecord ODBCGROUP;
   platform::files::File ExportFile{ExportFileDeclaration(ODBCGROUP),
@@ -181,12 +185,14 @@ class BrowseODBCconnectionWindow final : public ProcedureWindow {
   WindowAnswer HandleAccepted() override {
     const WindowAnswer answer = ProcedureWindow::HandleAccepted();
     switch (ui::Field()) {
-      case kQueryBuilderButton:
+      case kQueryBuilderButton: {
         UpdateManagers();
-        // The builder runs nested on this thread; its text is not used here.
-        QueryBuilder();
+        // The builder runs nested on this thread and answers the condition the user composed.
+        const std::string condition = QueryBuilder();
         Reset();
+        if (!condition.empty()) RunBuilderCondition(condition);
         break;
+      }
       case kExecuteQueryButton:
         UpdateManagers();
         ExecuteQuery();
@@ -253,11 +259,19 @@ class BrowseODBCconnectionWindow final : public ProcedureWindow {
 
   void BuildSelectQuery() {
     if (loc_.BuildQuery == 0) return;
+    Glo.Query = SelectOfCurrentTable();
+  }
+
+  // "SELECT ", the marked columns of GCQ ("*" when none is marked), " FROM " and the table in
+  // GTQ's buffer. Each name is written so that the source finds it: quoted where it would not
+  // take the name back unquoted, and a table of another owner than the default with its owner.
+  std::string SelectOfCurrentTable() {
+    const catalog::SqlNameRules rules = SourceNameRules();
     std::string columns;
     for (size_t i = 1; i <= ColumnsQueue.Records(); ++i) {
       ColumnsQueue.Get(i);
       if (GCQ.MARK != 0) {
-        columns += platform::Clip(GCQ.COLUMNNAME.view());
+        columns += catalog::SqlName(GCQ.COLUMNNAME.view(), rules);
         columns += ",";
       }
     }
@@ -268,7 +282,17 @@ class BrowseODBCconnectionWindow final : public ProcedureWindow {
     // The loop left the buffer on the last column; the fields bound to it show the chosen one.
     const int32_t chosen = ui::Choice(kColumnList);
     if (chosen < 1 || !ColumnsQueue.Get(static_cast<size_t>(chosen))) ColumnsQueue.ClearBuffer();
-    Glo.Query = "SELECT " + list + " FROM " + std::string(GTQ.TABLENAME.view());
+    return "SELECT " + list + " FROM " +
+           catalog::SqlTableName(GTQ.OWNER.view(), GTQ.TABLENAME.view(), rules);
+  }
+
+  // The builder's condition on the table it last showed: the SELECT of that table and the marked
+  // columns, " WHERE" and the condition (which starts with a blank), shown and run as "Execute
+  // query" runs it.
+  void RunBuilderCondition(const std::string& condition) {
+    Glo.Query = SelectOfCurrentTable() + " WHERE" + condition;
+    ui::Display();
+    ExecuteQuery();
   }
 
   void ExecuteQuery() {
@@ -281,9 +305,13 @@ class BrowseODBCconnectionWindow final : public ProcedureWindow {
     // result is emptied rather than filled from a statement that never ran.
     const bool failed = !query || query->Execute(Glo.Query.view());
     loc_.ResultCut = false;
+    loc_.NumericColumns.fill(false);
     if (failed) {
       loc_.Results.Free();
     } else {
+      for (size_t n = 1; n <= kResultFields; ++n) {
+        loc_.NumericColumns[n - 1] = query->ColumnIsNumeric(static_cast<int32_t>(n));
+      }
       // A fill cut short by a failure has said so; the rows read so far are shown and
       // counted, and an export of them asks first.
       loc_.ResultCut =
@@ -310,7 +338,13 @@ class BrowseODBCconnectionWindow final : public ProcedureWindow {
   void SortResults() {
     const int64_t row = ui::GetPropNumber(kList, ui::Prop::MouseDownRow);
     const int64_t column = ui::GetPropNumber(kList, ui::Prop::MouseDownField);
-    if (row == 0 && column != 0) loc_.Results.Sort("Field" + std::to_string(column));
+    if (row != 0 || column < 1 || column > static_cast<int64_t>(kResultFields)) return;
+    // A column of numbers sorts by value, the others by their texts.
+    if (loc_.NumericColumns[static_cast<size_t>(column) - 1]) {
+      SortByValue(loc_.Results, static_cast<size_t>(column));
+    } else {
+      loc_.Results.Sort("Field" + std::to_string(column));
+    }
   }
 
   void ExportResults() {
@@ -422,13 +456,21 @@ void GetTablesAndFirstColumns(uint8_t system_tables, uint8_t filters_off, uint8_
   catalog::GetTables(*query, TablesQueue, system_tables, /*system_tables2=*/0,
                      /*owner_filter_off=*/filters_off, /*type_filter_off=*/filters_off, tables_only,
                      owner_filter);
-  if (TablesQueue.Get(1)) catalog::GetColumns(*query, ColumnsQueue, GTQ.TABLENAME.view());
+  // The table of its own owner: another owner may have a table of the same name.
+  if (TablesQueue.Get(1)) {
+    catalog::GetColumns(*query, ColumnsQueue, GTQ.TABLENAME.view(), GTQ.OWNER.view());
+  }
 }
 
 void GetColumnsOfTableRow(int32_t row) {
   const std::shared_ptr<catalog::ODBCQueryClass> query = catalog::QueryObject;
   if (row < 1 || !TablesQueue.Get(static_cast<size_t>(row)) || !query) return;
-  catalog::GetColumns(*query, ColumnsQueue, GTQ.TABLENAME.view());
+  catalog::GetColumns(*query, ColumnsQueue, GTQ.TABLENAME.view(), GTQ.OWNER.view());
+}
+
+catalog::SqlNameRules SourceNameRules() {
+  const std::shared_ptr<catalog::ODBCQueryClass> query = catalog::QueryObject;
+  return query ? catalog::GetSqlNameRules(*query) : catalog::SqlNameRules{};
 }
 
 void RegisterBrowseODBCconnection() {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "catalog/sql_names.h"
 #include "platform/core/fixed_string.h"
 #include "platform/core/record.h"
 
@@ -46,11 +47,14 @@ struct ResultQueueRecord {
   static const platform::RecordLayout& Layout();
 };
 
-// GetTables with these options, then the columns of its first table. Without a connection
-// (no statement object yet) both queues are emptied.
+// GetTables with these options, then the columns of its first table (of its owner). Without a
+// connection (no statement object yet) both queues are emptied.
 void GetTablesAndFirstColumns(uint8_t system_tables, uint8_t filters_off, uint8_t tables_only,
                               std::string_view owner_filter);
-// Fetches row `row` of GTQ; when that succeeds, reads the columns of its table into GCQ.
+// Fetches row `row` of GTQ; when that succeeds, reads the columns of its table (of its owner)
+// into GCQ.
 void GetColumnsOfTableRow(int32_t row);
+// How the connected source reads names in SQL text; the rules' defaults without a connection.
+catalog::SqlNameRules SourceNameRules();
 
 }  // namespace app

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -167,6 +168,123 @@ TEST_P(BrowseWindowTest, AutomaticSelectFollowsTheMarkedColumns) {
   EXPECT_EQ(Screen(w, "?Glo:Query"), "SELECT 1");
 }
 
+// Each table as the source names it, and the SELECT the window builds for it runs: a table with
+// a blank, one with a quote, a mixed-case one (PostgreSQL finds it only quoted), a reserved word
+// as a column, and on PostgreSQL a table of a second schema named like one of the default
+// schema, whose columns are its own and whose name carries its owner. Plain names keep the
+// plain text.
+TEST_P(BrowseWindowTest, TheBuiltSelectNamesEveryTableAndColumnSoThatItRuns) {
+  const bool pg = backend() == platform::testing::OdbcBackend::kPostgres;
+  std::vector<std::string> schema = {
+      "DROP TABLE IF EXISTS \"Order Lines\"",
+      "DROP TABLE IF EXISTS \"Bob's Notes\"",
+      "DROP TABLE IF EXISTS \"MixedCase\"",
+      "CREATE TABLE \"Order Lines\" (\"Line No\" INTEGER, \"order\" INTEGER, qty INTEGER)",
+      "INSERT INTO \"Order Lines\" VALUES (1, 10248, 5)",
+      "CREATE TABLE \"Bob's Notes\" (note VARCHAR(20))",
+      "INSERT INTO \"Bob's Notes\" VALUES ('hi')",
+      "CREATE TABLE \"MixedCase\" (\"MixedCol\" INTEGER, plain INTEGER)",
+      "INSERT INTO \"MixedCase\" VALUES (7, 8)",
+  };
+  if (pg) {
+    schema.push_back("DROP SCHEMA IF EXISTS other CASCADE");
+    schema.push_back("CREATE SCHEMA other");
+    schema.push_back("CREATE TABLE other.pets (id INTEGER, \"Owner Name\" VARCHAR(20))");
+    schema.push_back("INSERT INTO other.pets VALUES (5, 'Ann')");
+  }
+  ASSERT_TRUE(sources().RunSql(backend(), schema));
+  Open();
+  const platform::ui::FieldId tables = user.Field(w, "?TableList");
+  const platform::ui::FieldId columns = user.Field(w, "?ColumnList");
+  // Marks the columns of these rows, as a click and Ctrl+clicks do.
+  auto mark = [&](const std::vector<int32_t>& rows) {
+    user.SelectRow(w, columns, rows.front());
+    for (size_t i = 1; i < rows.size(); ++i) {
+      platform::ui::Input ctrl_click;
+      ctrl_click.kind = platform::ui::Input::Kind::kSelectRow;
+      ctrl_click.field = columns;
+      ctrl_click.row = rows[i];
+      ctrl_click.column = 1;
+      ctrl_click.key = platform::ui::kMouseLeft + platform::ui::kCtrl;
+      platform::ui::PostInput(w, ctrl_click);
+      user.WaitUntilIdle();
+    }
+  };
+  using Table = std::vector<std::vector<std::string>>;
+  struct Case {
+    std::string table;  // as the list shows it
+    std::string all;    // the SELECT of every column
+    std::vector<int32_t> marked;
+    std::string some;  // the SELECT of the marked columns
+    Table result;      // of that SELECT
+  };
+  std::vector<Case> cases = {
+      {"Order Lines",
+       "SELECT * FROM \"Order Lines\"",
+       {1, 2},
+       "SELECT \"Line No\",\"order\" FROM \"Order Lines\"",
+       {{"1", "10248"}}},
+      {"Bob's Notes",
+       "SELECT * FROM \"Bob's Notes\"",
+       {1},
+       "SELECT note FROM \"Bob's Notes\"",
+       {{"hi"}}},
+      {"MixedCase",
+       pg ? "SELECT * FROM \"MixedCase\"" : "SELECT * FROM MixedCase",
+       {1, 2},
+       pg ? "SELECT \"MixedCol\",plain FROM \"MixedCase\"" : "SELECT MixedCol,plain FROM MixedCase",
+       {{"7", "8"}}},
+  };
+  // The plain names give the plain text. On PostgreSQL the first "pets" the catalog lists is the
+  // one of schema other, the second the default schema's.
+  if (pg) {
+    cases.push_back({"pets",
+                     "SELECT * FROM other.pets",
+                     {2},
+                     "SELECT \"Owner Name\" FROM other.pets",
+                     {{"Ann"}}});
+  }
+  cases.push_back({"pets",
+                   "SELECT * FROM pets",
+                   {1, 2},
+                   "SELECT id,name FROM pets",
+                   {{"1", "Rex"}, {"2", "Tom"}, {"10", "Ann"}, {"3", "  Bo"}}});
+  std::map<std::string, int> seen;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.all);
+    // The n-th row of that name.
+    int32_t row = 0;
+    int skip = seen[c.table]++;
+    const auto shown = Rows(w, "?TableList");
+    for (size_t i = 0; i < shown.size() && row == 0; ++i) {
+      if (shown[i][0] == c.table && skip-- == 0) row = static_cast<int32_t>(i + 1);
+    }
+    ASSERT_NE(row, 0);
+    user.Click(w, "?TableFieldTab");
+    user.SelectRow(w, tables, row);
+    EXPECT_EQ(Screen(w, "?Glo:Query"), c.all);
+    user.Click(w, "?ExecuteQueryButton");
+    EXPECT_EQ(Rows(w, "?List").size(), c.result.size());
+    user.Click(w, "?TableFieldTab");
+    mark(c.marked);
+    EXPECT_EQ(Screen(w, "?Glo:Query"), c.some);
+    user.Click(w, "?ExecuteQueryButton");
+    Table got;
+    for (const auto& r : Rows(w, "?List")) {
+      got.emplace_back(r.begin(), r.begin() + static_cast<std::ptrdiff_t>(c.result[0].size()));
+    }
+    std::sort(got.begin(), got.end());
+    Table want = c.result;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+  }
+  EXPECT_EQ(display.dialogs().seen().size(), 0u);
+  std::vector<std::string> drop = {"DROP TABLE \"Order Lines\"", "DROP TABLE \"Bob's Notes\"",
+                                   "DROP TABLE \"MixedCase\""};
+  if (pg) drop.push_back("DROP SCHEMA other CASCADE");
+  EXPECT_TRUE(sources().RunSql(backend(), drop));
+}
+
 TEST_P(BrowseWindowTest, TheOptionsReadTheTablesAgain) {
   Open();
   ASSERT_GE(Rows(w, "?TableList").size(), 2u);
@@ -280,13 +398,13 @@ TEST_P(BrowseWindowTest, AFailingStatementShowsItsMessageAndNoRecords) {
   EXPECT_FALSE(fs::exists(file));
 }
 
-TEST_P(BrowseWindowTest, AHeaderClickSortsByThatColumnsText) {
+TEST_P(BrowseWindowTest, AHeaderClickSortsByThatColumn) {
   Open();
   Execute("SELECT id, name, id, id, id, id, id, id, id, id, id, kind FROM pets ORDER BY name");
   const platform::ui::FieldId list = user.Field(w, "?List");
   user.ClickHeader(w, list, 1);
-  // The fields are texts, so the numbers sort as texts do.
-  EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "10", "2", "3"}));
+  // The result's type of id is a number's, so it sorts by value.
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "2", "3", "10"}));
   user.ClickHeader(w, list, 2);
   EXPECT_EQ(Column(2), (std::vector<std::string>{"  Bo", "Ann", "Rex", "Tom"}));
   user.ClickHeader(w, list, 12);
@@ -295,6 +413,50 @@ TEST_P(BrowseWindowTest, AHeaderClickSortsByThatColumnsText) {
   user.ClickHeader(w, list, 2);
   user.SelectRow(w, list, 3, 1);
   EXPECT_EQ(Column(2), (std::vector<std::string>{"  Bo", "Ann", "Rex", "Tom"}));
+}
+
+// Numbers sort by value, with an empty value (NULL) first: integers, decimals and floats as
+// the result types them. A text column sorts by its text, digits or not.
+TEST_P(BrowseWindowTest, AHeaderClickSortsNumbersByValueAndTextsByTheirText) {
+  ASSERT_TRUE(RunSql({
+      "DROP TABLE IF EXISTS amounts",
+      "CREATE TABLE amounts (id INTEGER, price NUMERIC(10,2), rate REAL, code VARCHAR(10))",
+      "INSERT INTO amounts VALUES (10438, 18.40, 0.5, '10438')",
+      "INSERT INTO amounts VALUES (1044, 9.99, NULL, '1044')",
+      "INSERT INTO amounts VALUES (NULL, 100.00, 25, NULL)",
+      "INSERT INTO amounts VALUES (10440, NULL, -3, '10440')",
+      "INSERT INTO amounts VALUES (-2, -0.50, 1e10, '-2')",
+      "INSERT INTO amounts VALUES (10439, 2.5, 0.25, '10439')",
+  }));
+  Open();
+  Execute("SELECT id, price, rate, code FROM amounts");
+  const platform::ui::FieldId list = user.Field(w, "?List");
+  // The drivers write the values their own way; each column is checked by what it holds.
+  const std::vector<std::string> rates = Column(3);
+  user.ClickHeader(w, list, 1);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"", "-2", "1044", "10438", "10439", "10440"}));
+  // The rows move whole.
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"", "-2", "1044", "10438", "10439", "10440"}));
+  user.ClickHeader(w, list, 2);
+  std::vector<std::string> prices = Column(2);
+  ASSERT_EQ(prices.size(), 6u);
+  EXPECT_EQ(prices[0], "");
+  std::vector<double> values;
+  for (size_t i = 1; i < prices.size(); ++i) values.push_back(std::stod(prices[i]));
+  EXPECT_EQ(values, (std::vector<double>{-0.5, 2.5, 9.99, 18.4, 100}));
+  user.ClickHeader(w, list, 3);
+  values.clear();
+  std::vector<std::string> sorted_rates = Column(3);
+  EXPECT_EQ(sorted_rates[0], "");
+  for (size_t i = 1; i < sorted_rates.size(); ++i) values.push_back(std::stod(sorted_rates[i]));
+  EXPECT_EQ(values, (std::vector<double>{-3, 0.25, 0.5, 25, 1e10}));
+  EXPECT_EQ(std::multiset<std::string>(rates.begin(), rates.end()),
+            std::multiset<std::string>(sorted_rates.begin(), sorted_rates.end()));
+  // Digits in a text column sort as texts.
+  user.ClickHeader(w, list, 4);
+  EXPECT_EQ(Column(4), (std::vector<std::string>{"", "-2", "10438", "10439", "1044", "10440"}));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"", "-2", "10438", "10439", "1044", "10440"}));
+  ASSERT_TRUE(RunSql({"DROP TABLE amounts"}));
 }
 
 TEST_P(BrowseWindowTest, AHeaderDoubleClickSortsAsAClickDoes) {
@@ -314,8 +476,8 @@ TEST_P(BrowseWindowTest, AHeaderDoubleClickSortsAsAClickDoes) {
     Execute("SELECT id, name FROM pets ORDER BY id DESC");
     ASSERT_EQ(Column(1), (std::vector<std::string>{"10", "3", "2", "1"}));
     c.press(1);
-    EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "10", "2", "3"}));
-    EXPECT_EQ(Column(2), (std::vector<std::string>{"Rex", "Ann", "Tom", "  Bo"}));
+    EXPECT_EQ(Column(1), (std::vector<std::string>{"1", "2", "3", "10"}));
+    EXPECT_EQ(Column(2), (std::vector<std::string>{"Rex", "Tom", "  Bo", "Ann"}));
   }
 }
 

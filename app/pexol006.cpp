@@ -13,6 +13,7 @@
 #include "app/procedures.h"
 #include "catalog/catalog_queues.h"
 #include "catalog/globals.h"
+#include "catalog/sql_names.h"
 #include "platform/core/fixed_string.h"
 #include "platform/core/message.h"
 #include "platform/core/number.h"
@@ -235,6 +236,8 @@ struct LocalState {
   int32_t CurrentRowPosition = 0;
   int32_t SavedMarkFlag = 0;
   FieldId ConnectorSpin = ui::kNoField;
+  // How the source reads column names in the conditions' SQL texts.
+  catalog::SqlNameRules NameRules;
 };
 
 bool IsConnector(const QueryConditionRecord& row) {
@@ -366,6 +369,7 @@ class QueryBuilderWindow final : public ProcedureWindow {
     CreateConnectorSpin();
     // Every table, whatever its owner and type.
     GetTablesAndFirstColumns(Glo.SystemTables, /*filters_off=*/1, /*tables_only=*/0, "");
+    loc_.NameRules = SourceNameRules();
     ui::SetProp(kColumnList, ui::Prop::IconList, kCheckOffIcon, 1);
     ui::SetProp(kColumnList, ui::Prop::IconList, kCheckOnIcon, 2);
     for (const OperatorRow& op : kOperators) {
@@ -431,7 +435,9 @@ class QueryBuilderWindow final : public ProcedureWindow {
     const std::string value = function.empty() ? std::string() : platform::Clip(QBE.VALUE.view());
     const std::string column = platform::Clip(GCQ.COLUMNNAME.view());
     const std::string description = platform::Clip(QFQ.DESCRIPTION.view());
-    const std::string upper_column = platform::Upper(column);
+    // The SQL text names the column as the source finds it, quoted where it must be: in upper
+    // case it would name another column, or none, on a source that tells case apart.
+    const std::string sql_column = catalog::SqlName(GCQ.COLUMNNAME.view(), loc_.NameRules);
     if (QBE.ISSTRINGVALUE == 1) {
       ui::Enable(kQBECaseInsentive);
       const bool nocase = QBE.CASEINSENTIVE == 1;
@@ -439,13 +445,13 @@ class QueryBuilderWindow final : public ProcedureWindow {
           column + " " + description + (nocase ? " case insensitive '" : " '") + value + "'";
       // Quotes inside the value are doubled, so the condition stays valid SQL.
       const std::string quoted = SqlQuoted(value);
-      QBE.SQLQUERY = nocase ? "UPPER(" + upper_column + ") " + function + " UPPER('" + quoted + "')"
-                            : upper_column + " " + function + " '" + quoted + "'";
+      QBE.SQLQUERY = nocase ? "UPPER(" + sql_column + ") " + function + " UPPER('" + quoted + "')"
+                            : sql_column + " " + function + " '" + quoted + "'";
     } else {
       ui::Disable(kQBECaseInsentive);
       const std::string number = platform::NumberToText(platform::ParseNumber(value).value_or(0));
       QBE.QUERYINTEXT = column + " " + description + " " + number;
-      QBE.SQLQUERY = upper_column + " " + function + " " + number;
+      QBE.SQLQUERY = sql_column + " " + function + " " + number;
     }
     loc_.QueryConditionQueue.Put();
   }

@@ -1,6 +1,7 @@
 // The query builder driven by the scripted user: the condition texts, the AND / OR
 // connectors edited in place by the spin box, the "???" placeholders that stop Execute, the
 // assembled condition text, and the query window that calls it.
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <mutex>
@@ -164,19 +165,19 @@ TEST_P(QueryBuilderTest, ConditionTextsFollowTheColumnTheOperatorAndTheValue) {
     std::string_view sql;
   };
   const Case kCases[] = {
-      {1, 9, "abc", false, "name contains (LIKE) 'abc'", "NAME LIKE 'abc'"},
+      {1, 9, "abc", false, "name contains (LIKE) 'abc'", "name LIKE 'abc'"},
       {1, 9, "abc", true, "name contains (LIKE) case insensitive 'abc'",
-       "UPPER(NAME) LIKE UPPER('abc')"},
-      {1, 1, "", false, "name is equal to (=) ''", "NAME = ''"},
+       "UPPER(name) LIKE UPPER('abc')"},
+      {1, 1, "", false, "name is equal to (=) ''", "name = ''"},
       // A quote in a value is doubled in the SQL text only.
-      {1, 1, "O'Brien", false, "name is equal to (=) 'O'Brien'", "NAME = 'O''Brien'"},
+      {1, 1, "O'Brien", false, "name is equal to (=) 'O'Brien'", "name = 'O''Brien'"},
       {1, 1, "O'Brien", true, "name is equal to (=) case insensitive 'O'Brien'",
-       "UPPER(NAME) = UPPER('O''Brien')"},
-      {1, 1, "abc   ", false, "name is equal to (=) 'abc'", "NAME = 'abc'"},
-      {2, 3, "12.50", false, "age is greater than (>) 12.5", "AGE > 12.5"},
-      {2, 3, "", false, "age is greater than (>) 0", "AGE > 0"},
-      {2, 3, "twelve", false, "age is greater than (>) 0", "AGE > 0"},
-      {2, 6, "-7", false, "age is not equal to (<>) -7", "AGE <> -7"},
+       "UPPER(name) = UPPER('O''Brien')"},
+      {1, 1, "abc   ", false, "name is equal to (=) 'abc'", "name = 'abc'"},
+      {2, 3, "12.50", false, "age is greater than (>) 12.5", "age > 12.5"},
+      {2, 3, "", false, "age is greater than (>) 0", "age > 0"},
+      {2, 3, "twelve", false, "age is greater than (>) 0", "age > 0"},
+      {2, 6, "-7", false, "age is not equal to (<>) -7", "age <> -7"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.text));
@@ -198,7 +199,7 @@ TEST_P(QueryBuilderTest, ConditionTextsFollowTheColumnTheOperatorAndTheValue) {
     EXPECT_EQ(View(b, "?QBEValue").visible, op <= 10);
     EXPECT_EQ(Conditions().at(0),
               (std::pair<std::string, std::string>("name " + std::string(o.description) + " 'v'",
-                                                   "NAME " + std::string(o.sql) + " 'v'")));
+                                                   "name " + std::string(o.sql) + " 'v'")));
     EXPECT_EQ(Screen(b, "?QFQ:Description"), o.description);
     user.SelectRow(b, F("?QBEFunctionList"), 1);
     user.Type(b, F("?QBEValue"), "5");
@@ -206,7 +207,7 @@ TEST_P(QueryBuilderTest, ConditionTextsFollowTheColumnTheOperatorAndTheValue) {
     user.SelectRow(b, F("?QBEFunctionList"), op);
     EXPECT_EQ(Conditions().at(0),
               (std::pair<std::string, std::string>("age " + std::string(o.description) + " 5",
-                                                   "AGE " + std::string(o.sql) + " 5")));
+                                                   "age " + std::string(o.sql) + " 5")));
   }
 }
 
@@ -234,7 +235,7 @@ TEST_P(QueryBuilderTest, NothingIsWrittenUntilAColumnAndAnOperatorAreChosen) {
   EXPECT_EQ(Conditions().at(0), (std::pair<std::string, std::string>("", "")));
   user.SelectRow(b, F("?QBEFunctionList"), 1);
   EXPECT_EQ(Conditions().at(0),
-            (std::pair<std::string, std::string>("name is equal to (=) 'abc'", "NAME = 'abc'")));
+            (std::pair<std::string, std::string>("name is equal to (=) 'abc'", "name = 'abc'")));
 }
 
 TEST_P(QueryBuilderTest, TypedOperatorsAreFoundInAnyCase) {
@@ -245,7 +246,7 @@ TEST_P(QueryBuilderTest, TypedOperatorsAreFoundInAnyCase) {
   user.PressKey(b, platform::ui::kEnterKey);
   EXPECT_EQ(View(b, "?QBEFunctionList").selected, 9);
   EXPECT_EQ(Conditions().at(0),
-            (std::pair<std::string, std::string>("name contains (LIKE) 'a%'", "NAME like 'a%'")));
+            (std::pair<std::string, std::string>("name contains (LIKE) 'a%'", "name like 'a%'")));
   // An operator that is none of the 18: the typed text stays, and the description is not
   // the last operator's.
   user.Type(b, F("?QFQ:SQLFunction"), "FOO");
@@ -253,7 +254,7 @@ TEST_P(QueryBuilderTest, TypedOperatorsAreFoundInAnyCase) {
   EXPECT_EQ(Screen(b, "?QFQ:SQLFunction"), "FOO");
   EXPECT_EQ(Screen(b, "?QFQ:Description"), "contains (LIKE)");
   EXPECT_EQ(Conditions().at(0),
-            (std::pair<std::string, std::string>("name contains (LIKE) 'a%'", "NAME like 'a%'")));
+            (std::pair<std::string, std::string>("name contains (LIKE) 'a%'", "name like 'a%'")));
 }
 
 TEST_P(QueryBuilderTest, ATypedOperatorNoneOfTheListMatchesLeavesTheConditionsOperator) {
@@ -270,7 +271,7 @@ TEST_P(QueryBuilderTest, ATypedOperatorNoneOfTheListMatchesLeavesTheConditionsOp
       // Without a chosen operator the update writes nothing.
       {"no operator chosen", 0, "", "b", {"", ""}},
       // The row keeps the chosen operator in both texts: the typed one never reaches the SQL.
-      {"LIKE chosen", 9, "contains (LIKE)", "c", {"name contains (LIKE) 'c'", "NAME LIKE 'c'"}},
+      {"LIKE chosen", 9, "contains (LIKE)", "c", {"name contains (LIKE) 'c'", "name LIKE 'c'"}},
   };
   user.SelectRow(b, F("?ColumnList"), 1);
   for (const Case& c : kCases) {
@@ -305,8 +306,8 @@ TEST_P(QueryBuilderTest, BothConnectorButtonsAddAConnectorAndAPlaceholder) {
     std::pair<std::string, std::string> condition;
   };
   const Case kCases[] = {
-      {"?NewAndConditionButton", 1, 1, 1, "x", {"name is equal to (=) 'x'", "NAME = 'x'"}},
-      {"?PlaceHooksButton", 3, 2, 3, "3", {"age is greater than (>) 3", "AGE > 3"}},
+      {"?NewAndConditionButton", 1, 1, 1, "x", {"name is equal to (=) 'x'", "name = 'x'"}},
+      {"?PlaceHooksButton", 3, 2, 3, "3", {"age is greater than (>) 3", "age > 3"}},
   };
   Texts rows{{"", ""}};
   for (const Case& c : kCases) {
@@ -337,7 +338,7 @@ TEST_P(QueryBuilderTest, ConnectorsAreAddedAndChangedInPlaceWithTheSpin) {
   user.Click(b, F("?NewAndConditionButton"));
   using Texts = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(Conditions(),
-            (Texts{{"name is equal to (=) 'x'", "NAME = 'x'"}, {"AND", "AND"}, {"???", "???"}}));
+            (Texts{{"name is equal to (=) 'x'", "name = 'x'"}, {"AND", "AND"}, {"???", "???"}}));
   EXPECT_EQ(View(b, "?ConditionSheet").selected, 2);  // AND / OR
   EXPECT_EQ(View(b, "?QBEList").selected, 2);
   EXPECT_EQ(View(b, "?QBEQueryList").selected, 2);
@@ -459,7 +460,7 @@ TEST_P(QueryBuilderTest, APlaceholderStopsExecuteAndStaysUntouched) {
   user.Click(b, F("?NewAndConditionButton"));
   user.Click(b, F("?ChangeToAndConditionButton:2"));  // on to the placeholder
   using Texts = std::vector<std::pair<std::string, std::string>>;
-  const Texts before{{"name is equal to (=) 'x'", "NAME = 'x'"}, {"AND", "AND"}, {"???", "???"}};
+  const Texts before{{"name is equal to (=) 'x'", "name = 'x'"}, {"AND", "AND"}, {"???", "???"}};
   EXPECT_EQ(Conditions(), before);
 
   // Nothing chosen for the placeholder: Execute stops at it and rewrites nothing.
@@ -477,7 +478,7 @@ TEST_P(QueryBuilderTest, APlaceholderStopsExecuteAndStaysUntouched) {
   EXPECT_FALSE(Returned());
   user.Type(b, F("?QBEValue"), "y");
   EXPECT_EQ(Conditions(),
-            (Texts{{"name is equal to (=) 'y'", "NAME = 'y'"}, {"AND", "AND"}, {"???", "???"}}));
+            (Texts{{"name is equal to (=) 'y'", "name = 'y'"}, {"AND", "AND"}, {"???", "???"}}));
 
   // Choosing the placeholder itself chooses no column or operator, so Execute still stops
   // there instead of turning it into a copy of the condition before the connector.
@@ -487,7 +488,7 @@ TEST_P(QueryBuilderTest, APlaceholderStopsExecuteAndStaysUntouched) {
   user.Click(b, F("?ExecuteButton"));
   EXPECT_FALSE(Returned());
   EXPECT_EQ(Conditions(),
-            (Texts{{"name is equal to (=) 'y'", "NAME = 'y'"}, {"AND", "AND"}, {"???", "???"}}));
+            (Texts{{"name is equal to (=) 'y'", "name = 'y'"}, {"AND", "AND"}, {"???", "???"}}));
 
   // The connector row is never rewritten as a condition.
   user.SelectRow(b, F("?QBEList"), 2);
@@ -511,15 +512,15 @@ TEST_P(QueryBuilderTest, ThreeConditionsAssembleIntoOneText) {
   user.SelectRow(b, F("?QBEList"), 5);
   Choose(3, 9, "A%");
   using Texts = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(Conditions(), (Texts{{"name is equal to (=) 'x'", "NAME = 'x'"},
+  EXPECT_EQ(Conditions(), (Texts{{"name is equal to (=) 'x'", "name = 'x'"},
                                  {"AND", "AND"},
-                                 {"age is greater than (>) 3", "AGE > 3"},
+                                 {"age is greater than (>) 3", "age > 3"},
                                  {"OR", "OR"},
-                                 {"city contains (LIKE) 'A%'", "CITY LIKE 'A%'"}}));
+                                 {"city contains (LIKE) 'A%'", "city LIKE 'A%'"}}));
   user.Click(b, F("?ExecuteButton"));
   std::string text;
   ASSERT_TRUE(Returned(&text));
-  EXPECT_EQ(text, " NAME = 'x' AND AGE > 3 OR CITY LIKE 'A%'");
+  EXPECT_EQ(text, " name = 'x' AND age > 3 OR city LIKE 'A%'");
   EXPECT_FALSE(display.FindWindow("Query builder"));
 }
 
@@ -529,7 +530,7 @@ TEST_P(QueryBuilderTest, ExecutingTheFirstConditionAloneAndCancelling) {
   user.Click(b, F("?ExecuteButton"));
   std::string text;
   ASSERT_TRUE(Returned(&text));
-  EXPECT_EQ(text, " AGE <= 40");
+  EXPECT_EQ(text, " age <= 40");
 }
 
 TEST_P(QueryBuilderTest, CancelReturnsNothing) {
@@ -573,6 +574,72 @@ TEST_P(QueryBuilderTest, TheQueryWindowWaitsAndRunsOnAfterTheBuilder) {
   EXPECT_EQ(names.back(), "BrowseODBCconnection / BrowseODBCconnection");
   EXPECT_EQ(Screen(w, "?Glo:Query"), "SELECT name FROM people");
 }
+
+// The builder from the query window, on both sources: the condition the user composes is run
+// on the table the builder showed last. The column is mixed-case, which PostgreSQL finds only
+// quoted, so the SQL texts name it quoted there.
+class QueryBuilderInQueryWindowTest : public QueryWindowTest {};
+
+TEST_P(QueryBuilderInQueryWindowTest, ExecuteRunsTheConditionOnTheBuildersTable) {
+  const bool pg = backend() == OdbcBackend::kPostgres;
+  ASSERT_TRUE(RunSql({"DROP TABLE IF EXISTS \"Visits\"",
+                      "CREATE TABLE \"Visits\" (\"VisitID\" INTEGER, \"City\" VARCHAR(40))",
+                      "INSERT INTO \"Visits\" VALUES (1, 'Amsterdam')",
+                      "INSERT INTO \"Visits\" VALUES (2, 'Antwerp')",
+                      "INSERT INTO \"Visits\" VALUES (3, 'Berlin')",
+                      "INSERT INTO \"Visits\" VALUES (4, 'aachen')"}));
+  runtime.StartMain(BrowseODBCconnection);
+  const WindowHandle w = user.Window("Browse an ODBC connection");
+  user.Click(w, "?QueryBuilderButton");
+  const WindowHandle b = user.Window("Query builder");
+  auto field = [&](std::string_view equate) { return user.Field(b, equate); };
+  user.SelectRow(b, field("?TableList"), RowOf(b, "?TableList", "Visits"));
+  ASSERT_EQ(Rows(b, "?ColumnList"), (std::vector<std::vector<std::string>>{{"VisitID"}, {"City"}}));
+  // "City" contains a%, case insensitive ...
+  user.SelectRow(b, field("?ColumnList"), 2);
+  user.SelectRow(b, field("?QBEFunctionList"), 9);
+  user.Type(b, field("?QBEValue"), "a%");
+  user.Click(b, field("?QBE:CaseInsentive"));
+  // ... AND "City" is not equal to Antwerp, case sensitive again.
+  user.Click(b, field("?NewAndConditionButton"));
+  user.Click(b, field("?ChangeToAndConditionButton:2"));
+  user.SelectRow(b, field("?ColumnList"), 2);
+  user.SelectRow(b, field("?QBEFunctionList"), 6);
+  user.Type(b, field("?QBEValue"), "Antwerp");
+  ASSERT_EQ(Screen(b, "?QBE:CaseInsentive"), "1");  // the placeholder took the condition's flag
+  user.Click(b, field("?QBE:CaseInsentive"));
+  const std::string city = pg ? "\"City\"" : "City";
+  const auto text = Rows(b, "?QBEList");
+  ASSERT_EQ(text.size(), 3u);
+  EXPECT_EQ(text[0][0], "City contains (LIKE) case insensitive 'a%'");
+  EXPECT_EQ(text[2][0], "City is not equal to (<>) 'Antwerp'");
+  user.Click(b, field("?ExecuteButton"));
+
+  EXPECT_FALSE(display.FindWindow("Query builder"));
+  EXPECT_EQ(Screen(w, "?Glo:Query"), "SELECT * FROM " + std::string(pg ? "\"Visits\"" : "Visits") +
+                                         " WHERE UPPER(" + city + ") LIKE UPPER('a%') AND " + city +
+                                         " <> 'Antwerp'");
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& row : Rows(w, "?List")) rows.push_back({row.at(0), row.at(1)});
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (std::vector<std::vector<std::string>>{{"1", "Amsterdam"}, {"4", "aachen"}}));
+  EXPECT_EQ(View(w, "?RecordCountString").text, "2");
+  EXPECT_EQ(View(w, "?Sheet").selected, 2);  // the Results tab
+  EXPECT_EQ(View(w, "?List").columns.at(1).header, "City");
+  EXPECT_TRUE(display.dialogs().seen().empty());
+
+  // Cancelled, the builder changes nothing: the query stays and nothing runs again.
+  const std::string query = Screen(w, "?Glo:Query");
+  user.Click(w, "?QueryBuilderButton");
+  user.Click(user.Window("Query builder"), "?CancelButton");
+  EXPECT_EQ(Screen(w, "?Glo:Query"), query);
+  EXPECT_EQ(Rows(w, "?List").size(), 2u);
+  ASSERT_TRUE(RunSql({"DROP TABLE \"Visits\""}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Drivers, QueryBuilderInQueryWindowTest,
+                         ::testing::ValuesIn(platform::testing::kOdbcBackends),
+                         OdbcBackendParamName);
 
 // The builder's numeric types are the names the SQLite source reports (INTEGER).
 INSTANTIATE_TEST_SUITE_P(Drivers, QueryBuilderTest, ::testing::Values(OdbcBackend::kSqlite),

@@ -1,5 +1,6 @@
 #include "catalog/catalog_readers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
@@ -283,6 +284,77 @@ void GetForeignKeysOf(ODBCQueryClass& query, platform::QueueBase& queue, std::st
 }
 
 const std::string& LastCatalogReadError() { return LastError(); }
+
+namespace {
+
+// A text answer of SQLGetInfo, whole; empty when the driver gives none.
+std::string InfoText(SQLHDBC connection, SQLUSMALLINT what) {
+  std::string text(256, '\0');
+  SQLSMALLINT length = 0;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (!OdbcOk(SQLGetInfo(connection, what, text.data(), static_cast<SQLSMALLINT>(text.size()),
+                           &length)) ||
+        length < 0) {
+      return {};
+    }
+    if (static_cast<size_t>(length) < text.size()) break;
+    text.assign(static_cast<size_t>(length) + 1, '\0');  // cut: once more with room for it
+  }
+  text.resize(std::min(static_cast<size_t>(length), text.size() - 1));
+  return text;
+}
+
+// The schema the server looks unqualified names up in first; empty when it cannot say.
+std::string CurrentSchema(SQLHDBC connection) {
+  Result<OdbcStatement> stmt = OdbcStatement::Allocate(connection);
+  if (!stmt.ok()) return {};
+  SQLCHAR sql[] = "SELECT CURRENT_SCHEMA";
+  if (!OdbcOk(SQLExecDirect(stmt.value().get(), sql, SQL_NTS)) ||
+      !OdbcOk(SQLFetch(stmt.value().get()))) {
+    return {};
+  }
+  char schema[kCatalogValueBytes] = {};
+  SQLLEN indicator = 0;
+  if (!OdbcOk(SQLGetData(stmt.value().get(), 1, SQL_C_CHAR, schema, sizeof schema, &indicator)) ||
+      indicator == SQL_NULL_DATA) {
+    return {};
+  }
+  return schema;
+}
+
+}  // namespace
+
+SqlNameRules GetSqlNameRules(ODBCQueryClass& query) {
+  SqlNameRules rules;
+  const SQLHDBC connection = Reconnect(query);
+  if (connection == SQL_NULL_HANDLE) return rules;
+  // A blank quote means the source has none.
+  rules.quote = std::string(platform::ClipView(InfoText(connection, SQL_IDENTIFIER_QUOTE_CHAR)));
+  SQLUSMALLINT identifier_case = 0;
+  if (OdbcOk(SQLGetInfo(connection, SQL_IDENTIFIER_CASE, &identifier_case, sizeof identifier_case,
+                        nullptr))) {
+    if (identifier_case == SQL_IC_UPPER) rules.folding = SqlNameRules::Folding::kUpper;
+    if (identifier_case == SQL_IC_LOWER) rules.folding = SqlNameRules::Folding::kLower;
+  }
+  const std::string keywords = InfoText(connection, SQL_KEYWORDS);
+  for (size_t at = 0; at < keywords.size();) {
+    const size_t comma = std::min(keywords.find(',', at), keywords.size());
+    const std::string_view word =
+        platform::ClipView(std::string_view(keywords).substr(at, comma - at));
+    if (!word.empty()) rules.reserved.insert(platform::Upper(word));
+    at = comma + 1;
+  }
+  SQLUINTEGER schema_usage = 0;
+  if (OdbcOk(
+          SQLGetInfo(connection, SQL_SCHEMA_USAGE, &schema_usage, sizeof schema_usage, nullptr))) {
+    rules.owner_qualifies = (schema_usage & SQL_SU_DML_STATEMENTS) != 0;
+  }
+  if (rules.owner_qualifies) {
+    rules.default_owner = CurrentSchema(connection);
+    if (rules.default_owner.empty()) rules.default_owner = InfoText(connection, SQL_USER_NAME);
+  }
+  return rules;
+}
 
 std::string GetDbmsName(ODBCQueryClass& query) {
   const SQLHDBC connection = Reconnect(query);

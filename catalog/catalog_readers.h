@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/sql_names.h"
+
 namespace platform {
 class QueueBase;
 }
@@ -70,6 +72,12 @@ void GetForeignKeysOf(ODBCQueryClass& query, platform::QueueBase& queue, std::st
 // connection could not be made or the catalog call failed; empty when it succeeded (an empty
 // but reachable source included). The readers themselves show nothing; the caller decides.
 const std::string& LastCatalogReadError();
+
+// How the source reads names in SQL text: its identifier quote and the case it folds unquoted
+// names to, its own keywords, whether a table may be named with its owner in statements, and
+// the owner whose tables it finds unqualified (the schema the server calls current, else the
+// user's name). A source that cannot be reached gives the rules' defaults.
+SqlNameRules GetSqlNameRules(ODBCQueryClass& query);
 
 // The source's DBMS name (SQLGetInfo SQL_DBMS_NAME), "SQLite" or "PostgreSQL"; empty when the
 // file cannot connect.

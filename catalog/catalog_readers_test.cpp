@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -510,6 +511,66 @@ TEST_P(CatalogReadersSchemaTest, ReadsWithAnOwnerReadTheTableOfThatSchema) {
   EXPECT_EQ(Column(ForeignKeysQueue, 3), (Rows{"t_1"}));
   EXPECT_EQ(Column(ForeignKeysQueue, 2), (Rows{"other_s"}));
   ASSERT_TRUE(RunSql({"DROP SCHEMA other_s CASCADE"}));
+}
+
+// The source's rules for names, and every table of its catalog and every column of each named
+// by them in a SELECT that runs: names with blanks, quotes, capitals, reserved words, and on
+// PostgreSQL a table of a second schema, which is named with its owner.
+TEST_P(CatalogReadersTest, NameRulesWriteEveryTableAndColumnSoThatTheSelectRuns) {
+  const bool pg = backend() == OdbcBackend::kPostgres;
+  std::vector<std::string> schema = {
+      "DROP TABLE IF EXISTS \"MixedCase\"",
+      "CREATE TABLE \"MixedCase\" (\"Mixed Col\" INTEGER, \"order\" INTEGER, \"User\" INTEGER, "
+      "\"say \"\"hi\"\"\" INTEGER, \"UPPER_ONLY\" INTEGER, plain INTEGER)",
+      "INSERT INTO \"MixedCase\" VALUES (1, 2, 3, 4, 5, 6)",
+  };
+  if (pg) {
+    schema.push_back("DROP SCHEMA IF EXISTS \"Other Schema\" CASCADE");
+    schema.push_back("CREATE SCHEMA \"Other Schema\"");
+    schema.push_back("CREATE TABLE \"Other Schema\".t_1 (\"Z\" INTEGER)");
+    schema.push_back("INSERT INTO \"Other Schema\".t_1 VALUES (7)");
+  }
+  ASSERT_TRUE(sources().RunSql(backend(), schema));
+
+  const SqlNameRules rules = GetSqlNameRules(q());
+  EXPECT_EQ(rules.quote, "\"");
+  EXPECT_EQ(rules.folding, pg ? SqlNameRules::Folding::kLower : SqlNameRules::Folding::kNone);
+  EXPECT_EQ(rules.owner_qualifies, pg);
+  EXPECT_EQ(rules.default_owner, pg ? "public" : "");
+
+  platform::Queue<TablesQueueRecord> tables;
+  GetTables(q(), tables, 0, 0, 1, 1, 0, "");
+  std::set<std::string> written;
+  for (size_t t = 1; t <= tables.Records(); ++t) {
+    const TablesQueueRecord table = tables.entry(t);
+    SCOPED_TRACE(table.OWNER.str() + "." + table.TABLENAME.str());
+    GetColumns(q(), ColumnsQueue, table.TABLENAME.view(), table.OWNER.view());
+    std::string columns;
+    for (size_t c = 1; c <= ColumnsQueue.Records(); ++c) {
+      columns += (c > 1 ? "," : "") + SqlName(ColumnsQueue.entry(c).COLUMNNAME.view(), rules);
+    }
+    const std::string from = SqlTableName(table.OWNER.view(), table.TABLENAME.view(), rules);
+    EXPECT_FALSE(q().Execute("SELECT " + columns + " FROM " + from)) << columns << " " << from;
+    written.insert("SELECT " + columns + " FROM " + from);
+  }
+  EXPECT_TRUE(written.contains(
+      pg ? "SELECT \"Mixed Col\",\"order\",\"User\",\"say \"\"hi\"\"\",\"UPPER_ONLY\",plain FROM "
+           "\"MixedCase\""
+         : "SELECT \"Mixed Col\",\"order\",\"User\",\"say \"\"hi\"\"\",UPPER_ONLY,plain FROM "
+           "MixedCase"))
+      << ::testing::PrintToString(written);
+  EXPECT_TRUE(written.contains("SELECT id,name FROM customers"));
+  EXPECT_TRUE(written.contains("SELECT a FROM \"with blank\""));
+  EXPECT_TRUE(written.contains("SELECT b FROM \"o'brien\""));
+  if (pg) {
+    EXPECT_TRUE(written.contains("SELECT \"Z\" FROM \"Other Schema\".t_1"));
+    ASSERT_FALSE(q().Execute("SELECT \"Z\" FROM \"Other Schema\".t_1"));
+    ASSERT_FALSE(q().Next());
+    EXPECT_EQ(q().ColumnData(1), "7");
+    ASSERT_TRUE(RunSql({"DROP SCHEMA \"Other Schema\" CASCADE"}));
+  }
+  EXPECT_TRUE(dialogs_.seen().empty());
+  ASSERT_TRUE(RunSql({"DROP TABLE \"MixedCase\""}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, CatalogReadersTest,

@@ -119,6 +119,7 @@ bool ODBCQueryClass::Execute(std::string_view sql) {
 
   // A failed statement leaves no result to read, so no handle either.
   STATEMENTHANDLE = failed ? 0 : ParseHandle(FILE->GetProperty(files::kPropStatementHandle));
+  ReadColumnTypes();
   LASTERROR = error;
   LASTERRORCODE = error_code;
   LASTFILEERROR = file_error;
@@ -262,6 +263,42 @@ void ODBCQueryClass::KeepFetchError() {
   const std::string file_error = platform::FileError();
   ShowStatementError(error, file_error, FILE ? FILE->GetProperty(files::kPropOwner) : std::string(),
                      sql_);
+}
+
+void ODBCQueryClass::ReadColumnTypes() {
+  column_types_.clear();
+  if (STATEMENTHANDLE == 0) return;
+  SQLSMALLINT count = 0;
+  if (!files::OdbcOk(SQLNumResultCols(StatementOf(STATEMENTHANDLE), &count))) return;
+  for (SQLSMALLINT n = 1; n <= count; ++n) {
+    SQLSMALLINT type = SQL_UNKNOWN_TYPE;
+    SQLULEN size = 0;
+    SQLSMALLINT digits = 0;
+    SQLSMALLINT nullable = 0;
+    if (!files::OdbcOk(SQLDescribeCol(StatementOf(STATEMENTHANDLE), static_cast<SQLUSMALLINT>(n),
+                                      nullptr, 0, nullptr, &type, &size, &digits, &nullable))) {
+      type = SQL_UNKNOWN_TYPE;
+    }
+    column_types_.push_back(type);
+  }
+}
+
+bool ODBCQueryClass::ColumnIsNumeric(int32_t n) const {
+  if (n < 1 || static_cast<size_t>(n) > column_types_.size()) return false;
+  switch (column_types_[static_cast<size_t>(n) - 1]) {
+    case SQL_NUMERIC:
+    case SQL_DECIMAL:
+    case SQL_INTEGER:
+    case SQL_SMALLINT:
+    case SQL_TINYINT:
+    case SQL_BIGINT:
+    case SQL_FLOAT:
+    case SQL_REAL:
+    case SQL_DOUBLE:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace catalog

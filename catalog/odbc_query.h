@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/fixed_string.h"
 
@@ -75,6 +76,11 @@ class ODBCQueryClass {
   // masked), and the error fields describe it.
   bool FillQueue(platform::QueueBase& queue, int32_t maximum, bool unlimited);
 
+  // Whether result column `n` of the last Execute holds numbers: its SQL type, read at Execute,
+  // is an exact or approximate numeric one (integers, decimals, floats). False for a column
+  // that is not one of that result's and after a failed Execute.
+  bool ColumnIsNumeric(int32_t n) const;
+
   // ColumnDataBuffer, lent to the catalog readers: always a zero-terminated text of at most
   // ColumnDataBufferLength() - 1 bytes. The address changes when the buffer grows.
   char* ColumnDataBuffer() { return buffer_.get(); }
@@ -100,12 +106,15 @@ class ODBCQueryClass {
   // A NEXT of FillQueue failed: the error fields take the thread's error and the message
   // shows it.
   void KeepFetchError();
+  // column_types_ := the SQL type of every column of STATEMENTHANDLE's result.
+  void ReadColumnTypes();
 
   // The object's own buffer: a new object after a change of connection starts again at 512
   // bytes, and an older object still held by a caller keeps its own.
   std::unique_ptr<char[]> buffer_;
   int32_t buffer_length_ = 0;
-  std::string sql_;  // the last Execute's text, for the message of a failed fetch
+  std::string sql_;                    // the last Execute's text, for the message of a failed fetch
+  std::vector<int16_t> column_types_;  // the SQL type of each result column of the last Execute
 };
 
 }  // namespace catalog

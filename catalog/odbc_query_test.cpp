@@ -189,6 +189,31 @@ TEST_P(OdbcQueryTest, ColumnCountAndNamesDescribeTheResult) {
   EXPECT_EQ(q().ColumnName(0), "");
 }
 
+// The query window sorts a column by value when the result says it holds numbers: integers,
+// decimals and floats of every width, a computed number too; texts and dates do not.
+TEST_P(OdbcQueryTest, NumericColumnsAreToldByTheirResultType) {
+  ASSERT_TRUE(RunSql({"DROP TABLE IF EXISTS typed",
+                      "CREATE TABLE typed (i INTEGER, s SMALLINT, b BIGINT, d NUMERIC(10,2), "
+                      "r REAL, f DOUBLE PRECISION, t VARCHAR(10), dt DATE)",
+                      "INSERT INTO typed VALUES (1, 2, 3, 4.5, 0.5, 1e300, 'x', '2024-01-02')"}));
+  ASSERT_FALSE(q().Execute("SELECT i, s, b, d, r, f, t, dt, i + 1 AS next FROM typed"));
+  const bool kNumeric[] = {true, true, true, true, true, true, false, false, true};
+  for (int32_t n = 1; n <= static_cast<int32_t>(std::size(kNumeric)); ++n) {
+    SCOPED_TRACE(q().ColumnName(n));
+    EXPECT_EQ(q().ColumnIsNumeric(n), kNumeric[n - 1]);
+  }
+  EXPECT_FALSE(q().ColumnIsNumeric(0));
+  EXPECT_FALSE(q().ColumnIsNumeric(10));
+
+  // A failed statement has no columns, so none is numeric; the next result is read anew.
+  dialogs_.ExpectMessage("Error:", platform::kButtonOk);
+  EXPECT_TRUE(q().Execute("SELECT * FROM no_such_table"));
+  EXPECT_FALSE(q().ColumnIsNumeric(1));
+  ASSERT_FALSE(q().Execute("SELECT t, i FROM typed"));
+  EXPECT_FALSE(q().ColumnIsNumeric(1));
+  EXPECT_TRUE(q().ColumnIsNumeric(2));
+}
+
 TEST_P(OdbcQueryTest, FillQueueStopsAtTheMaximumCountingTheHeader) {
   MakeRows();
   struct Case {

@@ -29,3 +29,5 @@ pex_test(catalog_txd_odbc_test
 pex_test(catalog_txd_relations_odbc_test
   SOURCES txd_relations_odbc_test.cpp
   DEPS catalog_txd catalog_txd_testing platform_testing_sample)
+target_compile_definitions(catalog_txd_relations_odbc_test PRIVATE
+  PEX_CATALOG_TESTDATA="${CMAKE_CURRENT_SOURCE_DIR}/testdata")

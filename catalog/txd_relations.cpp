@@ -1,7 +1,10 @@
 #include "catalog/txd_relations.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -78,6 +81,38 @@ std::string RelationKey(const TableKeys& keys, std::string_view column,
   return holding != nullptr ? holding->key_label : std::string();
 }
 
+// The label of the key on one side of a relation over the columns labelled `columns`, in key
+// order. A relation over one column takes its key as RelationKey does. Over several, a key
+// serves only when its leading components are the columns in that order: of those the index
+// named `relationship` (given for the first file) comes first, else the first of them; else none.
+std::string BlockKey(const TableKeys& keys, const std::vector<std::string>& columns,
+                     std::string_view relationship, bool oracle) {
+  if (columns.size() == 1) return RelationKey(keys, columns.front(), relationship, oracle);
+  const TableKeyRow* leading = nullptr;
+  for (size_t i = 0; i < keys.rows.size(); ++i) {
+    if (!keys.rows[i].first) continue;
+    // The index starting here: its rows up to the next index's first.
+    size_t n = 0;
+    while (n < columns.size() && i + n < keys.rows.size() && (n == 0 || !keys.rows[i + n].first) &&
+           LabelOf(keys, keys.rows[i + n].column, oracle) == columns[n]) {
+      ++n;
+    }
+    if (n < columns.size()) continue;
+    const TableKeyRow& k = keys.rows[i];
+    if (!relationship.empty() && k.index_label == relationship) return k.key_label;
+    if (leading == nullptr) leading = &k;
+  }
+  return leading != nullptr ? leading->key_label : std::string();
+}
+
+// A key sequence number as the catalog writes it; 0 when it is none.
+int KeySequence(std::string_view text) {
+  text = ClipView(text);
+  int seq = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seq);
+  return error == std::errc() && end == text.data() + text.size() ? seq : 0;
+}
+
 platform::files::FileDeclaration SysrelDeclaration(std::string_view connect_string,
                                                    SysrelRecord& record) {
   platform::files::FileDeclaration d;
@@ -140,6 +175,7 @@ RelationWriter::RelationWriter(CatalogSource& catalog, TxdRunState& state, bool 
 void RelationWriter::WriteRelations(const LineSink& line) {
   RelationsQueue.Free();
   owners_.clear();
+  relations_.clear();
   CollectForeignKeyRelations();
   if (RelationsQueue.Records() == 0) ReadSysrel();
   if (RelationsQueue.Records() > 0) WriteRelationBlocks(line);
@@ -155,12 +191,14 @@ void RelationWriter::CollectForeignKeyRelations() {
   collected_.clear();
 
   if (!catalog_.ForeignKeysScanCatalog()) {
-    for (const TableName& table : tables) {
+    for (size_t read = 0; read < tables.size(); ++read) {
+      const TableName& table = tables[read];
       catalog_.ReadForeignKeys(table.second, table.first);
       for (size_t i = 1; i <= ForeignKeysQueue.Records(); ++i) {
-        AddForeignKey(ForeignKeysQueue.entry(i), table);
+        AddForeignKey(ForeignKeysQueue.entry(i), table, read);
       }
     }
+    TakeCollectedRows();
     return;
   }
 
@@ -173,29 +211,31 @@ void RelationWriter::CollectForeignKeyRelations() {
   for (size_t i = 0; i < tables.size(); ++i) {
     position.emplace(TableName(tables[i].first, FoldCase(tables[i].second)), i);
   }
-  std::vector<std::vector<ForeignKeysQueueRecord>> referring(tables.size());
-  for (const TableName& table : tables) {
-    catalog_.ReadForeignKeysOf(table.second, table.first);
+  // Each row with the read that gave it: the rows of one foreign key come from one read.
+  std::vector<std::vector<std::pair<size_t, ForeignKeysQueueRecord>>> referring(tables.size());
+  for (size_t read = 0; read < tables.size(); ++read) {
+    catalog_.ReadForeignKeysOf(tables[read].second, tables[read].first);
     for (size_t i = 1; i <= ForeignKeysQueue.Records(); ++i) {
       ForeignKeysQueueRecord row = ForeignKeysQueue.entry(i);
       const auto found = position.find(
           TableName(ClipView(row.PKTABLE_SCHEM), FoldCase(ClipView(row.PKTABLE_NAME))));
-      if (found != position.end()) referring[found->second].push_back(std::move(row));
+      if (found != position.end()) referring[found->second].emplace_back(read, std::move(row));
     }
   }
   for (size_t i = 0; i < tables.size(); ++i) {
-    for (const ForeignKeysQueueRecord& row : referring[i]) AddForeignKey(row, tables[i]);
+    for (const auto& [read, row] : referring[i]) AddForeignKey(row, tables[i], read);
   }
+  TakeCollectedRows();
 }
 
 void RelationWriter::AddForeignKey(const ForeignKeysQueueRecord& row,
-                                   const TableName& primary_table) {
+                                   const TableName& primary_table, size_t read) {
   const TableName foreign_table(ClipView(row.FKTABLE_SCHEM), ClipView(row.FKTABLE_NAME));
   // A table without a FILE here (another owner's, a system table, one filtered out) has no
   // prefix and no keys to relate.
   if (!state_.written.contains(foreign_table)) return;
-  RelationsQueueRecord& SRQ = RelationsQueue.buffer;
-  SRQ = RelationsQueueRecord{};
+  CollectedRow collected;
+  RelationsQueueRecord& SRQ = collected.row;
   SRQ.SZOBJECT = foreign_table.second;
   SRQ.SZCOLUMN = row.FKCOLUMN_NAME.view();
   // The table asked for, as the dictionary names it: a source that matches names without
@@ -206,25 +246,117 @@ void RelationWriter::AddForeignKey(const ForeignKeysQueueRecord& row,
     // A foreign key written without its columns refers to the primary key; the source then
     // leaves the column out, so it is taken from the primary key by the key sequence.
     const std::vector<std::string>& primary = KeysOf(primary_table).primary_key;
-    const std::string_view key_seq = ClipView(row.KEY_SEQ);
-    int seq = 0;
-    std::from_chars(key_seq.data(), key_seq.data() + key_seq.size(), seq);
+    const int seq = KeySequence(row.KEY_SEQ);
     if (seq >= 1 && static_cast<size_t>(seq) <= primary.size()) {
       SRQ.SZREFERENCEDCOLUMN = primary[static_cast<size_t>(seq) - 1];
     }
   }
   SRQ.SZRELATIONSHIP =
       std::string(kRelationshipPrefix) + primary_table.second + foreign_table.second;
-  auto names = std::make_tuple(
-      std::string(ClipView(SRQ.SZCOLUMN)), std::string(ClipView(SRQ.SZOBJECT)),
-      std::string(ClipView(SRQ.SZREFERENCEDCOLUMN)), std::string(ClipView(SRQ.SZREFERENCEDOBJECT)),
-      foreign_table.first, primary_table.first);
-  if (!collected_.insert(std::move(names)).second) return;
-  RelationsQueue.Add();
-  owners_.emplace_back(foreign_table.first, primary_table.first);
+  collected.foreign_owner = foreign_table.first;
+  collected.primary_owner = primary_table.first;
+  collected.name = ClipView(row.FK_NAME);
+  collected.key_seq = KeySequence(row.KEY_SEQ);
+  collected.read = read;
+  collected_.push_back(std::move(collected));
 }
 
-void RelationWriter::ReadSysrel() { catalog_.ReadSysrel(RelationsQueue); }
+void RelationWriter::TakeCollectedRows() {
+  // The foreign keys, each the collected rows of its pairs, in the order of their first rows.
+  // A named key gathers the rows of its name between its two tables in one read; a key
+  // without a name (as SQLite reports them) its run of sequence numbers 1, 2, ... there.
+  using Tables = std::tuple<size_t, std::string, std::string, std::string, std::string>;
+  std::vector<std::vector<size_t>> keys;
+  std::map<std::pair<Tables, std::string>, size_t> named;
+  std::map<Tables, std::vector<size_t>> unnamed;
+  for (size_t i = 0; i < collected_.size(); ++i) {
+    const CollectedRow& c = collected_[i];
+    const Tables tables(c.read, c.foreign_owner, std::string(ClipView(c.row.SZOBJECT)),
+                        c.primary_owner, std::string(ClipView(c.row.SZREFERENCEDOBJECT)));
+    size_t key = keys.size();
+    if (!c.name.empty()) {
+      key = named.emplace(std::make_pair(tables, c.name), keys.size()).first->second;
+    } else if (c.key_seq > 1) {
+      for (size_t k : unnamed[tables]) {
+        if (collected_[keys[k].back()].key_seq == c.key_seq - 1) {
+          key = k;
+          break;
+        }
+      }
+    }
+    if (key == keys.size()) {
+      keys.emplace_back();
+      if (c.name.empty()) unnamed[tables].push_back(key);
+    }
+    keys[key].push_back(i);
+  }
+
+  // A key equal to an earlier one in its tables and pairs was read twice; it is written once.
+  using Pairs = std::vector<std::pair<std::string, std::string>>;
+  std::set<std::tuple<std::string, std::string, std::string, std::string, Pairs>> written;
+  for (std::vector<size_t>& key : keys) {
+    std::stable_sort(key.begin(), key.end(), [&](size_t a, size_t b) {
+      return collected_[a].key_seq < collected_[b].key_seq;
+    });
+    const CollectedRow& first = collected_[key.front()];
+    Pairs pairs;
+    std::vector<size_t> rows;
+    for (size_t i : key) {
+      const RelationsQueueRecord& r = collected_[i].row;
+      std::pair<std::string, std::string> pair(ClipView(r.SZCOLUMN),
+                                               ClipView(r.SZREFERENCEDCOLUMN));
+      // A pair the source lists twice within one key counts once.
+      if (std::find(pairs.begin(), pairs.end(), pair) != pairs.end()) continue;
+      pairs.push_back(std::move(pair));
+      rows.push_back(i);
+    }
+    if (!written
+             .emplace(first.foreign_owner, std::string(ClipView(first.row.SZOBJECT)),
+                      first.primary_owner, std::string(ClipView(first.row.SZREFERENCEDOBJECT)),
+                      std::move(pairs))
+             .second) {
+      continue;
+    }
+    std::vector<size_t>& relation = relations_.emplace_back();
+    for (size_t i : rows) {
+      RelationsQueue.buffer = collected_[i].row;
+      RelationsQueue.Add();
+      owners_.emplace_back(collected_[i].foreign_owner, collected_[i].primary_owner);
+      relation.push_back(RelationsQueue.Records());
+    }
+  }
+  collected_.clear();
+}
+
+void RelationWriter::ReadSysrel() {
+  const size_t before = RelationsQueue.Records();
+  catalog_.ReadSysrel(RelationsQueue);
+  // The rows of one relationship between the same two tables, in the order of the first; a row
+  // without a relationship's name is a relation of its own.
+  std::map<std::tuple<std::string, std::string, std::string>, size_t> named;
+  const size_t first_relation = relations_.size();
+  for (size_t n = before + 1; n <= RelationsQueue.Records(); ++n) {
+    const RelationsQueueRecord row = RelationsQueue.entry(n);
+    const std::string_view name = ClipView(row.SZRELATIONSHIP);
+    size_t relation = relations_.size();
+    if (!name.empty()) {
+      relation = named
+                     .emplace(std::make_tuple(std::string(ClipView(row.SZOBJECT)),
+                                              std::string(ClipView(row.SZREFERENCEDOBJECT)),
+                                              std::string(name)),
+                              relations_.size())
+                     .first->second;
+    }
+    if (relation == relations_.size()) relations_.emplace_back();
+    relations_[relation].push_back(n);
+  }
+  constexpr size_t kIcolumn = 3;  // the pair's place in its relationship
+  for (size_t r = first_relation; r < relations_.size(); ++r) {
+    std::stable_sort(relations_[r].begin(), relations_[r].end(), [&](size_t a, size_t b) {
+      return RelationsQueue.EntryNumber(a, kIcolumn) < RelationsQueue.EntryNumber(b, kIcolumn);
+    });
+  }
+}
 
 const TableKeys& RelationWriter::KeysOf(const TableName& table) {
   auto found = state_.table_keys.find(table);
@@ -251,12 +383,13 @@ void RelationWriter::WriteRelationBlocks(const LineSink& line) {
   line("");
   line("");
   const bool oracle = state_.oracle;
-  for (size_t i = 1; i <= RelationsQueue.Records(); ++i) {
-    const RelationsQueueRecord row = RelationsQueue.entry(i);
-    const bool has_owners = i <= owners_.size();
-    const TableName object(has_owners ? owners_[i - 1].first : std::string(),
+  for (const std::vector<size_t>& relation : relations_) {
+    const size_t first = relation.front();
+    const RelationsQueueRecord row = RelationsQueue.entry(first);
+    const bool has_owners = first <= owners_.size();
+    const TableName object(has_owners ? owners_[first - 1].first : std::string(),
                            ClipView(row.SZOBJECT));
-    const TableName referenced(has_owners ? owners_[i - 1].second : std::string(),
+    const TableName referenced(has_owners ? owners_[first - 1].second : std::string(),
                                ClipView(row.SZREFERENCEDOBJECT));
     if (object == referenced) continue;
     const auto* file = WrittenFile(object);
@@ -266,11 +399,17 @@ void RelationWriter::WriteRelationBlocks(const LineSink& line) {
     const std::string& related_label = related->second.label;
     const TableKeys& file_keys = KeysOf(file->first);
     const TableKeys& related_keys = KeysOf(related->first);
-    const std::string column = LabelOf(file_keys, row.SZCOLUMN, oracle);
-    const std::string related_column = LabelOf(related_keys, row.SZREFERENCEDCOLUMN, oracle);
+    // The field labels of the pairs, in key-sequence order.
+    std::vector<std::string> columns;
+    std::vector<std::string> related_columns;
+    for (size_t n : relation) {
+      const RelationsQueueRecord pair = RelationsQueue.entry(n);
+      columns.push_back(LabelOf(file_keys, pair.SZCOLUMN, oracle));
+      related_columns.push_back(LabelOf(related_keys, pair.SZREFERENCEDCOLUMN, oracle));
+    }
     const std::string file_key =
-        RelationKey(file_keys, column, MakeLabel(row.SZRELATIONSHIP), oracle);
-    const std::string related_key = RelationKey(related_keys, related_column, {}, oracle);
+        BlockKey(file_keys, columns, MakeLabel(row.SZRELATIONSHIP), oracle);
+    const std::string related_key = BlockKey(related_keys, related_columns, {}, oracle);
 
     const std::string& p1 = file->second.prefix;
     const std::string& p2 = related->second.prefix;
@@ -279,13 +418,17 @@ void RelationWriter::WriteRelationBlocks(const LineSink& line) {
     line(Padded(related_label) + " RELATED_FILE(" + KeyReference(p2, related_key) + ")");
     if (!related_key.empty()) {
       line(Blanks(kPartIndent) + "FILE_TO_RELATED_KEY");
-      line(Blanks(kFileToRelatedFieldIndent) + "FIELD(" + p1 + ":" + column + "," + p2 + ":" +
-           related_column + ")");
+      for (size_t i = 0; i < columns.size(); ++i) {
+        line(Blanks(kFileToRelatedFieldIndent) + "FIELD(" + p1 + ":" + columns[i] + "," + p2 + ":" +
+             related_columns[i] + ")");
+      }
       line(Blanks(kPartIndent) + "END");
     }
     line(Blanks(kPartIndent) + "RELATED_FILE_TO_KEY");
-    line(Blanks(kRelatedToFileFieldIndent) + "FIELD(" + p2 + ":" + related_column + "," + p1 + ":" +
-         column + ")");
+    for (size_t i = 0; i < columns.size(); ++i) {
+      line(Blanks(kRelatedToFileFieldIndent) + "FIELD(" + p2 + ":" + related_columns[i] + "," + p1 +
+           ":" + columns[i] + ")");
+    }
     line(Blanks(kPartIndent) + "END");
     line(Blanks(kBlockIndent) + "END");
     line("");

@@ -1,14 +1,12 @@
-// The relations section of the TXD dictionary: one RELATION block per column pair of every
-// relation between two tables of the dictionary. The relations come from the foreign keys the
-// source reports (SQLForeignKeys) or, when it reports none, from a table named `sysrel` laid
-// out like the relationship table of desktop databases.
+// The relations section of the TXD dictionary: one RELATION block per relation between two
+// tables of the dictionary, with a FIELD line for each of its column pairs. The relations come
+// from the foreign keys the source reports (SQLForeignKeys) or, when it reports none, from a
+// table named `sysrel` laid out like the relationship table of desktop databases.
 #pragma once
 
 #include <functional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -63,18 +61,36 @@ class RelationWriter {
   void WriteRelations(const LineSink& line);
 
   // One row per column pair of every foreign key between two tables of the dictionary, with
-  // the primary-key tables in TablesQueue order and, within one, the rows in the source's
-  // order. A row equal to an earlier one in its four names is left out.
+  // the primary-key tables in TablesQueue order and, within one, the foreign keys in the order
+  // the source reports their first rows; the rows of one foreign key (its name, or for a key
+  // without a name its run of key sequence numbers, between the same two tables) follow each
+  // other in key-sequence order. A foreign key equal to an earlier one in its tables and column
+  // pairs (read twice) is left out.
   void CollectForeignKeyRelations();
+  // The rows of sysrel as listed; the rows of one relationship (the same szRelationship between
+  // the same two tables) are one relation, its pairs in the order of their icolumn.
   void ReadSysrel();
-  // "[RELATIONS]", two empty lines and the blocks. Rows relating a table to itself and rows
-  // naming a table without a FILE in this dictionary give no block.
+  // "[RELATIONS]", two empty lines and one block per relation. Relations of a table to itself
+  // and relations naming a table without a FILE in this dictionary give no block.
   void WriteRelationBlocks(const LineSink& line);
 
   platform::Queue<RelationsQueueRecord> RelationsQueue;
 
  private:
-  void AddForeignKey(const ForeignKeysQueueRecord& row, const TableName& primary_table);
+  // A row of a foreign key as read, before the rows of each foreign key are brought together.
+  struct CollectedRow {
+    RelationsQueueRecord row;
+    std::string foreign_owner;  // of SZOBJECT
+    std::string primary_owner;  // of SZREFERENCEDOBJECT
+    std::string name;           // the foreign key's name; empty when the source gives none
+    int key_seq = 0;
+    size_t read = 0;  // which catalog read gave it
+  };
+
+  void AddForeignKey(const ForeignKeysQueueRecord& row, const TableName& primary_table,
+                     size_t read);
+  // RelationsQueue, owners_ and relations_ from the collected rows, one foreign key each.
+  void TakeCollectedRows();
   const TableKeys& KeysOf(const TableName& table);
   // The FILE written for `table`; for a name without an owner (from sysrel), the first FILE
   // of that name. Null when the dictionary has none.
@@ -83,12 +99,12 @@ class RelationWriter {
   CatalogSource& catalog_;
   TxdRunState& state_;
   const bool system_tables_;
-  // The four names and the two owners of every row collected from the foreign keys.
-  std::set<std::tuple<std::string, std::string, std::string, std::string, std::string, std::string>>
-      collected_;
+  std::vector<CollectedRow> collected_;
   // The owners (of SZOBJECT, of SZREFERENCEDOBJECT) of RelationsQueue's rows collected from the
   // foreign keys, row n at n - 1. The rows of sysrel have none: they name tables by name only.
   std::vector<std::pair<std::string, std::string>> owners_;
+  // Each relation to write: the numbers of its rows in RelationsQueue, in key-sequence order.
+  std::vector<std::vector<size_t>> relations_;
 };
 
 }  // namespace catalog

@@ -2,7 +2,10 @@
 // sources: the sample order-entry database, generated catalogs read both ways, and a table
 // sysrel on a source without foreign keys.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -91,6 +94,12 @@ class TxdRelationsOdbcTest : public TxdOdbcTest {
     Glo.ConnectString = connect;
   }
 };
+
+// The table sysrel, laid out as the relationship table of desktop databases.
+constexpr std::string_view kSysrelTable =
+    "CREATE TABLE sysrel (ccolumn NUMERIC(11,0), grbit NUMERIC(11,0), icolumn NUMERIC(11,0), "
+    "szColumn VARCHAR(255), szObject VARCHAR(255), szReferencedColumn VARCHAR(255), "
+    "szReferencedObject VARCHAR(255), szRelationship VARCHAR(255))";
 
 std::string Upper(std::string s) {
   for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -271,6 +280,7 @@ TEST_P(TxdRelationsOdbcTest, SampleDatabaseGivesEveryTableKeyAndForeignKey) {
       {"customer_s_notes", "customerid", "customers", "customerid"},
   };
   std::set<Pair> written;
+  std::map<std::string, std::string> columns_of;  // "file -> related": its columns in order
   for (const testing::TxdRelation& r : doc.relations) {
     SCOPED_TRACE(r.file + " -> " + r.related);
     const std::string file = Lower(r.file);
@@ -278,21 +288,35 @@ TEST_P(TxdRelationsOdbcTest, SampleDatabaseGivesEveryTableKeyAndForeignKey) {
     ASSERT_TRUE(prefix.contains(file) && prefix.contains(related));
     const std::string p1 = prefix[file];
     const std::string p2 = prefix[related];
-    // RELATED_FILE_TO_KEY reads "P2:column,P1:column".
-    const size_t comma = r.related_to_file.find(',');
-    const std::string related_column =
-        r.related_to_file.substr(p2.size() + 1, comma - p2.size() - 1);
-    const std::string column = r.related_to_file.substr(comma + 1 + p1.size() + 1);
-    EXPECT_EQ(r.related_to_file, p2 + ":" + related_column + "," + p1 + ":" + column);
-    // The one side is found by its key over the column: each referred column is indexed.
+    // RELATED_FILE_TO_KEY reads "P2:column,P1:column" per pair, the pairs joined by ";".
+    std::string file_to_related;
+    std::string& columns = columns_of[file + " -> " + related];
+    EXPECT_TRUE(columns.empty()) << "a second relation between the two tables";
+    for (size_t at = 0; at < r.related_to_file.size();) {
+      const size_t end = std::min(r.related_to_file.find(';', at), r.related_to_file.size());
+      const std::string pair = r.related_to_file.substr(at, end - at);
+      at = end + 1;
+      const size_t comma = pair.find(',');
+      const std::string related_column = pair.substr(p2.size() + 1, comma - p2.size() - 1);
+      const std::string column = pair.substr(comma + 1 + p1.size() + 1);
+      EXPECT_EQ(pair, p2 + ":" + related_column + "," + p1 + ":" + column);
+      file_to_related += (file_to_related.empty() ? "" : ";") + p1 + ":" + column + "," + p2 + ":" +
+                         related_column;
+      columns += (columns.empty() ? "" : ",") + Lower(column);
+      EXPECT_TRUE(written.emplace(file, Lower(column), related, Lower(related_column)).second)
+          << "written twice";
+    }
+    // The one side is found by its key over the columns: each referred key is indexed.
     EXPECT_FALSE(r.related_key.empty());
     if (!r.related_key.empty()) {
-      EXPECT_EQ(r.file_to_related, p1 + ":" + column + "," + p2 + ":" + related_column);
+      EXPECT_EQ(r.file_to_related, file_to_related);
     }
-    EXPECT_TRUE(written.emplace(file, Lower(column), related, Lower(related_column)).second)
-        << "written twice";
   }
   EXPECT_EQ(written, expected) << text;
+  // The foreign key of Shipments over two columns is one relation, on the primary key of
+  // "Order Details", its columns in key order.
+  EXPECT_EQ(columns_of["shipments -> order_details"], "orderid,productid") << text;
+  EXPECT_EQ(doc.relations.size(), 10u) << text;
 }
 
 TEST_P(TxdRelationsOdbcTest, BothWaysOfCollectingGiveTheSameFileOnTheSample) {
@@ -336,10 +360,7 @@ TEST_P(TxdRelationsOdbcTest, SysrelGivesTheRelationsOfASourceWithoutForeignKeys)
       {"CREATE TABLE Customers (CustomerID INTEGER NOT NULL, Name VARCHAR(40))",
        "CREATE UNIQUE INDEX PrimaryKey ON Customers (CustomerID)",
        "CREATE TABLE Orders (OrderID INTEGER NOT NULL, CustomerID INTEGER)",
-       "CREATE INDEX CustomersOrders ON Orders (CustomerID)",
-       "CREATE TABLE sysrel (ccolumn NUMERIC(11,0), grbit NUMERIC(11,0), icolumn NUMERIC(11,0), "
-       "szColumn VARCHAR(255), szObject VARCHAR(255), szReferencedColumn VARCHAR(255), "
-       "szReferencedObject VARCHAR(255), szRelationship VARCHAR(255))",
+       "CREATE INDEX CustomersOrders ON Orders (CustomerID)", std::string(kSysrelTable),
        "INSERT INTO sysrel VALUES (1, 0, 0, 'CustomerID', 'Orders', 'CustomerID', 'Customers', "
        "'CustomersOrders')"});
   if (HasFatalFailure()) return;
@@ -359,6 +380,55 @@ TEST_P(TxdRelationsOdbcTest, SysrelGivesTheRelationsOfASourceWithoutForeignKeys)
   EXPECT_EQ(WriteWith(*source, "empty.txd").find("[RELATIONS]"), std::string::npos);
   ASSERT_TRUE(platform::testing::RunSqlOn(Glo.ConnectString.str(), {"DROP TABLE sysrel"}));
   EXPECT_EQ(WriteWith(*source, "none.txd").find("[RELATIONS]"), std::string::npos);
+}
+
+// A relationship of sysrel over two columns is one block with a FIELD line per pair on each
+// side, in icolumn order, as the golden file holds it (from the first table on: the file of the
+// global variables carries the test database's path). PEX_UPDATE_GOLDEN=1 writes the file.
+TEST_P(TxdRelationsOdbcTest, ASysrelRelationshipOverTwoColumnsIsOneBlockAsTheGoldenFileHolds) {
+  if (backend() != OdbcBackend::kSqlite) GTEST_SKIP() << "a SQLite source of its own";
+  UseSqliteDatabase(
+      "sysrel2.db",
+      {"CREATE TABLE Customers (CustomerID INTEGER NOT NULL, Name VARCHAR(40))",
+       "CREATE UNIQUE INDEX PrimaryKey ON Customers (CustomerID)",
+       "CREATE TABLE Orders (OrderID INTEGER NOT NULL, CustomerID INTEGER)",
+       "CREATE UNIQUE INDEX OrdersKey ON Orders (OrderID)",
+       "CREATE INDEX CustomersOrders ON Orders (CustomerID)",
+       "CREATE TABLE \"Order Details\" (OrderID INTEGER NOT NULL, ProductID INTEGER NOT NULL, "
+       "Quantity INTEGER)",
+       "CREATE UNIQUE INDEX DetailsKey ON \"Order Details\" (OrderID, ProductID)",
+       "CREATE TABLE Shipments (ShipmentID INTEGER NOT NULL, OrderID INTEGER, ProductID INTEGER)",
+       "CREATE INDEX ShipmentsByDetail ON Shipments (OrderID, ProductID)",
+       std::string(kSysrelTable),
+       // The pairs of the two-column relationship listed after their icolumn order.
+       "INSERT INTO sysrel VALUES (2, 0, 1, 'ProductID', 'Shipments', 'ProductID', "
+       "'Order Details', 'DetailsShipments')",
+       "INSERT INTO sysrel VALUES (1, 0, 0, 'CustomerID', 'Orders', 'CustomerID', 'Customers', "
+       "'CustomersOrders')",
+       "INSERT INTO sysrel VALUES (2, 0, 0, 'OrderID', 'Shipments', 'OrderID', 'Order Details', "
+       "'DetailsShipments')"});
+  if (HasFatalFailure()) return;
+  const std::unique_ptr<CatalogSource> source = MakeQueryObjectCatalog();
+  const std::string text = WriteWith(*source, "sysrel2.txd");
+  const testing::TxdDocument doc = testing::ReadTxd(text);
+  for (const std::string& e : doc.errors) ADD_FAILURE() << e;
+  ASSERT_EQ(doc.relations.size(), 2u) << text;
+  EXPECT_EQ(doc.relations[0].file_to_related,
+            "SHI:OrderID,ORD1:OrderID;SHI:ProductID,ORD1:ProductID");
+
+  const size_t globals = text.find(" FILE,");
+  const size_t first_table = text.rfind("\r\n", text.find(" FILE,", globals + 1)) + 2;
+  const std::string tail = text.substr(first_table);
+  const std::filesystem::path golden =
+      std::filesystem::path(PEX_CATALOG_TESTDATA) / "sqlite_sysrel_relations.txd";
+  if (std::getenv("PEX_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << tail;
+    return;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  const std::string expected((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+  EXPECT_EQ(tail, expected) << "golden " << golden;
 }
 
 // The written dictionary against the catalog it was written from: every FILE names its table
@@ -501,18 +571,18 @@ TEST_P(TxdRelationsOdbcTest, EdgeNamesAndEveryTypeGiveAValidDictionaryOfTheWhole
   EXPECT_EQ(file(long_name)->label, long_name);
 
   // The link table's relation on qid takes the index that starts with qid; the composite
-  // foreign key gives one block per column pair, each on the primary key of head.
+  // foreign key is one block over both columns, on the primary key of head.
   std::map<std::string, std::string> link_keys;
-  int tail_blocks = 0;
+  std::vector<std::string> tail_blocks;
   for (const testing::TxdRelation& r : doc.relations) {
     if (r.file == "link") link_keys[r.file_to_related] = r.file_key;
-    if (r.file == "tail") {
-      ++tail_blocks;
-      EXPECT_FALSE(r.related_key.empty()) << text;
-    }
+    if (r.file == "tail") tail_blocks.push_back(r.related_key + " " + r.file_to_related);
   }
   EXPECT_EQ(link_keys["LIN:qid,Q:id"], "LIN:link_qid") << text;
-  EXPECT_EQ(tail_blocks, 2) << text;
+  EXPECT_EQ(tail_blocks,
+            std::vector<std::string>{(sqlite ? "HEA:sqlite_autoindex_head_1" : "HEA:head_pkey") +
+                                     std::string(" TAI:h1,HEA:h1;TAI:h2,HEA:h2")})
+      << text;
 
   if (!sqlite) {
     // Two FILEs for the two tables named p, each with its own columns.

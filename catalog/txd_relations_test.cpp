@@ -66,13 +66,23 @@ class TxdRelationsTest : public ::testing::Test {
       catalog_.indexes[name].push_back(Index(index, column));
     }
   }
-  // A foreign key row as both reading forms give it.
+  // A foreign key row as both reading forms give it; `name` is the key's, empty for none.
   void AddForeignKey(const std::string& pk_table, const std::string& pk_column,
-                     const std::string& fk_table, const std::string& fk_column, int seq = 1) {
-    catalog_.foreign_keys[pk_table].push_back(
-        ForeignKey(pk_table, pk_column, fk_table, fk_column, seq));
-    catalog_.foreign_keys_of[fk_table].push_back(
-        ForeignKey(pk_table, pk_column, fk_table, fk_column, seq));
+                     const std::string& fk_table, const std::string& fk_column, int seq = 1,
+                     const std::string& name = "") {
+    ForeignKeysQueueRecord row = ForeignKey(pk_table, pk_column, fk_table, fk_column, seq);
+    row.FK_NAME = name;
+    catalog_.foreign_keys[pk_table].push_back(row);
+    catalog_.foreign_keys_of[fk_table].push_back(row);
+  }
+  // The same written both ways: by the primary-key tables and through the foreign-key tables.
+  std::string WriteBothWays() {
+    catalog_.scans_catalog = false;
+    const std::string by_primary = Write();
+    catalog_.scans_catalog = true;
+    EXPECT_EQ(Write(), by_primary);
+    catalog_.scans_catalog = false;
+    return by_primary;
   }
 
   std::string Write() {
@@ -219,21 +229,102 @@ TEST_F(TxdRelationsTest, RelationsOnlyToTablesWithoutAFileGiveNoSection) {
   EXPECT_EQ(text.find("[RELATIONS]"), std::string::npos) << text;
 }
 
-TEST_F(TxdRelationsTest, ACompositeForeignKeyGivesOneBlockPerColumnPair) {
+TEST_F(TxdRelationsTest, ACompositeForeignKeyIsOneBlockWithAFieldLinePerColumnPair) {
   AddTable("Lines", {"OrderId", "LineNo"}, {{"pk_lines", "OrderId"}, {"pk_lines", "LineNo"}});
   AddTable("Shipments", {"Id", "OrderId", "LineNo"},
            {{"ix_line", "OrderId"}, {"ix_line", "LineNo"}});
-  AddForeignKey("Lines", "OrderId", "Shipments", "OrderId", 1);
-  AddForeignKey("Lines", "LineNo", "Shipments", "LineNo", 2);
-  const testing::TxdDocument doc = testing::ReadTxd(Write());
+  // Listed in another order than their key sequence.
+  AddForeignKey("Lines", "LineNo", "Shipments", "LineNo", 2, "fk_line");
+  AddForeignKey("Lines", "OrderId", "Shipments", "OrderId", 1, "fk_line");
+  const std::string text = WriteBothWays();
+  EXPECT_EQ(RelationLines(text),
+            (std::vector<std::string>{
+                "[RELATIONS]", "", "", k28 + "RELATION,MANY:ONE",
+                "Shipments" + std::string(20, ' ') + " FILE(SHI:ix_line)",
+                "Lines" + std::string(24, ' ') + " RELATED_FILE(LIN:pk_lines)",
+                k30 + "FILE_TO_RELATED_KEY", k34 + "FIELD(SHI:OrderId,LIN:OrderId)",
+                k34 + "FIELD(SHI:LineNo,LIN:LineNo)", k30 + "END", k30 + "RELATED_FILE_TO_KEY",
+                k32 + "FIELD(LIN:OrderId,SHI:OrderId)", k32 + "FIELD(LIN:LineNo,SHI:LineNo)",
+                k30 + "END", k28 + "END", ""}))
+      << text;
+}
+
+// On each side of a relation over several columns a key serves only when its leading
+// components are the columns in key order: an index holding them in another order, or holding
+// only the first, is no key of the relation; of the keys that serve, the first file takes the
+// one named like the relationship.
+TEST_F(TxdRelationsTest, AKeyOfARelationOverSeveralColumnsStartsWithThemInOrder) {
+  AddTable("Head", {"A", "B", "C"},
+           {{"ix_a", "A"},
+            {"ix_ba", "B"},
+            {"ix_ba", "A"},
+            {"ix_abc", "A"},
+            {"ix_abc", "B"},
+            {"ix_abc", "C"},
+            {"pk_ab", "A"},
+            {"pk_ab", "B"}});
+  AddTable("Tail", {"Id", "HA", "HB"},
+           {{"ix_ha", "HA"},
+            {"ix_hb_ha", "HB"},
+            {"ix_hb_ha", "HA"},
+            {"ix_ha_hb", "HA"},
+            {"ix_ha_hb", "HB"},
+            {"FK_HeadTail", "HA"},
+            {"FK_HeadTail", "HB"},
+            {"FK_HeadTail", "Id"}});
+  AddForeignKey("Head", "A", "Tail", "HA", 1);
+  AddForeignKey("Head", "B", "Tail", "HB", 2);
+  AddTable("Other", {"HB", "HA"}, {{"ix_hb_ha", "HB"}, {"ix_hb_ha", "HA"}});
+  AddForeignKey("Head", "A", "Other", "HA", 1);
+  AddForeignKey("Head", "B", "Other", "HB", 2);
+  const std::string text = WriteBothWays();
+  const testing::TxdDocument doc = testing::ReadTxd(text);
   for (const std::string& e : doc.errors) ADD_FAILURE() << e;
-  ASSERT_EQ(doc.relations.size(), 2u);
-  EXPECT_EQ(doc.relations[0].file_to_related, "SHI:OrderId,LIN:OrderId");
-  EXPECT_EQ(doc.relations[1].file_to_related, "SHI:LineNo,LIN:LineNo");
+  ASSERT_EQ(doc.relations.size(), 2u) << text;
+  // ix_abc starts with A, B and comes first of those; FK_HeadTail is named like the relation.
+  EXPECT_EQ(doc.relations[0].related_key, "HEA:ix_abc");
+  EXPECT_EQ(doc.relations[0].file_key, "TAI:FK_HeadTail");
+  EXPECT_EQ(doc.relations[0].file_to_related, "TAI:HA,HEA:A;TAI:HB,HEA:B");
+  // Other's only index holds the columns the other way round.
+  EXPECT_EQ(doc.relations[1].file_key, "");
+  EXPECT_EQ(doc.relations[1].related_key, "HEA:ix_abc");
+  EXPECT_EQ(doc.relations[1].related_to_file, "HEA:A,OTH:HA;HEA:B,OTH:HB");
+}
+
+// Two foreign keys between the same tables are two relations: named ones by their names, even
+// when the source lists their rows interleaved; unnamed ones by their runs of key sequence
+// numbers. A key read twice is written once; a key of a table to itself is not written.
+TEST_F(TxdRelationsTest, TheRowsOfEachForeignKeyFormOneRelation) {
+  AddTable("Pair", {"X", "Y"}, {{"pk_pair", "X"}, {"pk_pair", "Y"}});
+  AddTable("Use", {"X1", "Y1", "X2", "Y2"});
+  AddForeignKey("Pair", "X", "Use", "X1", 1, "first");
+  AddForeignKey("Pair", "X", "Use", "X2", 1, "second");
+  AddForeignKey("Pair", "Y", "Use", "Y1", 2, "first");
+  AddForeignKey("Pair", "Y", "Use", "Y2", 2, "second");
+  AddTable("Loose", {"X1", "Y1", "X2", "Y2", "X3"});
+  AddForeignKey("Pair", "X", "Loose", "X1", 1);
+  AddForeignKey("Pair", "Y", "Loose", "Y1", 2);
+  AddForeignKey("Pair", "X", "Loose", "X2", 1);
+  AddForeignKey("Pair", "Y", "Loose", "Y2", 2);
+  AddForeignKey("Pair", "X", "Loose", "X3", 1);
+  AddForeignKey("Pair", "X", "Pair", "Y", 1);  // to itself
+  AddForeignKey("Pair", "Y", "Pair", "X", 2);
+  catalog_.tables.push_back(Table("Pair"));  // listed twice: its keys are read twice
+  const std::string text = WriteBothWays();
+  const testing::TxdDocument doc = testing::ReadTxd(text);
+  for (const std::string& e : doc.errors) ADD_FAILURE() << e;
+  std::vector<std::string> pairs;
   for (const testing::TxdRelation& r : doc.relations) {
-    EXPECT_EQ(r.file_key, "SHI:ix_line");
-    EXPECT_EQ(r.related_key, "LIN:pk_lines");
+    pairs.push_back(r.file + " " + r.related_key + " " + r.file_to_related);
   }
+  EXPECT_EQ(pairs, (std::vector<std::string>{
+                       "Use PAI:pk_pair USE:X1,PAI:X;USE:Y1,PAI:Y",
+                       "Use PAI:pk_pair USE:X2,PAI:X;USE:Y2,PAI:Y",
+                       "Loose PAI:pk_pair LOO:X1,PAI:X;LOO:Y1,PAI:Y",
+                       "Loose PAI:pk_pair LOO:X2,PAI:X;LOO:Y2,PAI:Y",
+                       "Loose PAI:pk_pair LOO:X3,PAI:X",
+                   }))
+      << text;
 }
 
 TEST_F(TxdRelationsTest, AForeignKeyWithoutItsColumnsRefersToThePrimaryKey) {
@@ -245,9 +336,36 @@ TEST_F(TxdRelationsTest, AForeignKeyWithoutItsColumnsRefersToThePrimaryKey) {
   AddForeignKey("Zone", "", "Spot", "ZoneA", 1);
   AddForeignKey("Zone", "", "Spot", "ZoneB", 2);
   const testing::TxdDocument doc = testing::ReadTxd(Write());
-  ASSERT_EQ(doc.relations.size(), 2u);
-  EXPECT_EQ(doc.relations[0].related_to_file, "ZON:A,SPO:ZoneA");
-  EXPECT_EQ(doc.relations[1].related_to_file, "ZON:B,SPO:ZoneB");
+  ASSERT_EQ(doc.relations.size(), 1u);
+  EXPECT_EQ(doc.relations[0].related_to_file, "ZON:A,SPO:ZoneA;ZON:B,SPO:ZoneB");
+  EXPECT_EQ(doc.relations[0].related_key, "ZON:pk_zone");
+}
+
+// The rows of one relationship of sysrel are one relation, its pairs in the order of icolumn
+// whatever the order the rows are listed in; rows of the same name between other tables are
+// another relation.
+TEST_F(TxdRelationsTest, TheRowsOfOneSysrelRelationshipFormOneRelation) {
+  AddTable("Orders", {"OrderID", "CustomerID"}, {{"PrimaryKey", "OrderID"}});
+  AddTable("Lines", {"OrderID", "LineNo", "ProductID"},
+           {{"PrimaryKey", "OrderID"}, {"PrimaryKey", "LineNo"}});
+  AddTable("Shipments", {"ShipmentID", "OrderID", "LineNo"},
+           {{"LinesShipments", "OrderID"}, {"LinesShipments", "LineNo"}});
+  catalog_.has_sysrel = true;
+  catalog_.sysrel = {
+      {"2", "0", "1", "LineNo", "Shipments", "LineNo", "Lines", "LinesShipments"},
+      {"1", "0", "0", "OrderID", "Lines", "OrderID", "Orders", "OrdersLines"},
+      {"2", "0", "0", "OrderID", "Shipments", "OrderID", "Lines", "LinesShipments"},
+  };
+  const std::string text = Write();
+  const testing::TxdDocument doc = testing::ReadTxd(text);
+  for (const std::string& e : doc.errors) ADD_FAILURE() << e;
+  ASSERT_EQ(doc.relations.size(), 2u) << text;
+  EXPECT_EQ(doc.relations[0].file, "Shipments");
+  EXPECT_EQ(doc.relations[0].file_key, "SHI:LinesShipments");
+  EXPECT_EQ(doc.relations[0].related_key, "LIN:PrimaryKey");
+  EXPECT_EQ(doc.relations[0].file_to_related, "SHI:OrderID,LIN:OrderID;SHI:LineNo,LIN:LineNo");
+  EXPECT_EQ(doc.relations[1].file, "Lines");
+  EXPECT_EQ(doc.relations[1].file_to_related, "LIN:OrderID,ORD:OrderID");
 }
 
 TEST_F(TxdRelationsTest, SysrelRowsAreWrittenAsListedUnderOneHeader) {

@@ -220,23 +220,39 @@ void ReadRelations(const std::vector<std::string>& lines, size_t i, TxdDocument&
     if (!r.file_key.empty()) check_prefix(r.file_key, i + 1);
     if (!r.related_key.empty()) check_prefix(r.related_key, i + 2);
     i += 3;
-    if (at(i) == part + "FILE_TO_RELATED_KEY") {
-      if (!Between(at(i + 1), std::string(34, ' '), "FIELD(", r.file_to_related) ||
-          at(i + 2) != part + "END") {
-        error("FILE_TO_RELATED_KEY part", i + 1);
+    // The FIELD lines of a part, at `indent`, up to its END: their pairs joined by ";". Answers
+    // the number of pairs read.
+    auto fields = [&](size_t indent, std::string& pairs) {
+      size_t count = 0;
+      std::string pair;
+      while (Between(at(i), std::string(indent, ' '), "FIELD(", pair)) {
+        check_prefix(pair, i);
+        pairs += (count++ > 0 ? ";" : "") + pair;
+        ++i;
       }
-      if (r.related_key.empty()) error("FILE_TO_RELATED_KEY without a related key", i);
-      i += 3;
+      return count;
+    };
+    size_t file_to_related = 0;
+    if (at(i) == part + "FILE_TO_RELATED_KEY") {
+      const size_t start = i++;
+      file_to_related = fields(34, r.file_to_related);
+      if (file_to_related == 0 || at(i) != part + "END") error("FILE_TO_RELATED_KEY part", start);
+      if (r.related_key.empty()) error("FILE_TO_RELATED_KEY without a related key", start);
+      ++i;
     } else if (!r.related_key.empty()) {
       error("FILE_TO_RELATED_KEY expected", i);
     }
-    if (at(i) != part + "RELATED_FILE_TO_KEY" ||
-        !Between(at(i + 1), std::string(32, ' '), "FIELD(", r.related_to_file) ||
-        at(i + 2) != part + "END") {
-      error("RELATED_FILE_TO_KEY part", i);
+    const size_t start = i;
+    size_t related_to_file = 0;
+    if (at(i) == part + "RELATED_FILE_TO_KEY") {
+      ++i;
+      related_to_file = fields(32, r.related_to_file);
     }
-    check_prefix(r.related_to_file, i + 1);
-    i += 3;
+    if (related_to_file == 0 || at(i) != part + "END") error("RELATED_FILE_TO_KEY part", start);
+    if (file_to_related != 0 && file_to_related != related_to_file) {
+      error("the two parts have different FIELD lines", start);
+    }
+    ++i;
     if (at(i) != block + "END" || i + 1 >= lines.size() || at(i + 1) != "") {
       error("END and an empty line expected", i);
     }

@@ -87,7 +87,8 @@ struct TxdFile {
   std::vector<TxdField> fields;
 };
 // One RELATION block: the first file (many side) and the related file (one side), each with
-// its key ("PRE:Key", empty without one), and the FIELD pairs of its two parts.
+// its key ("PRE:Key", empty without one), and the FIELD pairs of its two parts, one pair per
+// FIELD line joined by ";".
 struct TxdRelation {
   std::string file;
   std::string file_key;
@@ -111,7 +112,8 @@ struct TxdDocument {
 // data type of the dictionary (a known type name, STRING of at least 1, CSTRING and PSTRING of
 // at least 2, DECIMAL and PDECIMAL of 1 to 31 digits and no more decimals, nothing left of a
 // type name's parameters); in the relations, a block whose lines or indents differ from the
-// block's form, or whose prefixes belong to no FILE.
+// block's form, whose two parts hold different numbers of FIELD lines, or whose prefixes
+// belong to no FILE.
 TxdDocument ReadTxd(std::string_view text);
 
 }  // namespace catalog::testing

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cassert>
+#include <numeric>
+#include <string>
 #include <utility>
 
 #include "platform/core/error_codes.h"
@@ -190,6 +192,24 @@ QueueKey QueueBase::KeyFromNames(std::string_view names) const {
 }
 
 void QueueBase::Sort(std::string_view names) { Sort(KeyFromNames(names)); }
+
+void QueueBase::Sort(size_t n,
+                     const std::function<int(std::string_view, std::string_view)>& compare) {
+  std::vector<std::string> texts;
+  texts.reserve(Records());
+  for (size_t pos = 1; pos <= Records(); ++pos) texts.push_back(EntryText(pos, n));
+  std::vector<size_t> order(Records());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return compare(texts[a], texts[b]) < 0; });
+  std::vector<PackedRecord> sorted;
+  sorted.reserve(order.size());
+  for (size_t i : order) sorted.push_back(std::move(entries_[i]));
+  entries_ = std::move(sorted);
+  sorted_by_.clear();  // no key gives this order
+  Touch();
+  ClearError();
+}
 
 int QueueBase::Compare(const PackedRecord& a, const PackedRecord& b, const QueueKey& key) const {
   for (const KeyPart& part : key) {

@@ -17,6 +17,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -80,6 +81,11 @@ class QueueBase {
   // SORT by names as the runtime writes them: "+GTQ:OWNER,-GTQ:TABLENAME" (prefix and sign
   // optional, any case). Unknown names are ignored.
   void Sort(std::string_view names);
+  // SORT, stable, by field n's texts (as EntryText reads them) in the order `compare` gives:
+  // negative, 0 or positive as the first sorts before, with or after the second. For an order
+  // the field's type does not give, such as numbers held in a text field. Only the texts of
+  // field n are copied, not the entries.
+  void Sort(size_t n, const std::function<int(std::string_view, std::string_view)>& compare);
   // The key for `names`, as Sort(names) reads it.
   QueueKey KeyFromNames(std::string_view names) const;
   // CLEAR of the buffer: texts blank, numbers 0.

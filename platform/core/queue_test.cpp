@@ -109,6 +109,23 @@ TEST(Queue, SortIsStableAndFollowsDirections) {
   EXPECT_EQ(Names(q), "a2,a1,b2,b1,c1");
 }
 
+// An order the field's type does not give, here by the texts' length; equal ones keep their
+// order, and the buffer keeps what it holds.
+TEST(Queue, SortByAFieldsTextsInTheOrderGiven) {
+  Queue<Row> q;
+  for (auto [name, n] : {std::pair{"ccc", 1}, {"a", 2}, {"bb", 3}, {"b", 4}, {"", 5}}) {
+    AddRow(q, name, n);
+  }
+  q.buffer.NAME = "kept";
+  const uint64_t changes = q.change_count();
+  q.Sort(1, [](std::string_view a, std::string_view b) {
+    return static_cast<int>(a.size()) - static_cast<int>(b.size());
+  });
+  EXPECT_EQ(Names(q), "5,a2,b4,bb3,ccc1");
+  EXPECT_EQ(q.buffer.NAME, "kept");
+  EXPECT_NE(q.change_count(), changes);
+}
+
 TEST(Queue, NumbersSortAsNumbersAndTextsAsTexts) {
   Queue<Row> q;
   AddRow(q, "10", 10);
@@ -182,6 +199,10 @@ TEST(Queue, GetByKeyFindsTheFirstMatchAfterAnyChangeOfOrder) {
        [](Queue<Row>& q) {
          q.Get(1);
          q.Delete();
+       }},
+      {"sort by the texts in another order",
+       [](Queue<Row>& q) {
+         q.Sort(1, [](std::string_view a, std::string_view b) { return b.compare(a); });
        }},
   };
   for (const Case& c : kCases) {
