@@ -142,9 +142,11 @@ bool ZOVStylemanagerClass::OpenRestyleFile(File& file) {
   // A missing file is created by OPEN itself (the files have the CREATE attribute).
   if (file.Open(kOpenMode)) return true;
   const std::string name = platform::Clip(file.name());
+  // The text names the file; a folder it cannot be created or kept in is named after it.
   const auto cannot_open = [&] {
     platform::Stop(Translate("ZOVStylemanagerClass: The file ") + name +
-                   Translate(" can not be opend! ") + platform::Error());
+                   Translate(" can not be opend! ") + platform::Error() +
+                   platform::files::FolderInMessage(name));
   };
   switch (platform::ErrorCode()) {
     case platform::kInvalidRecordDeclaration: {

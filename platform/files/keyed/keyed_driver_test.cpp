@@ -1,6 +1,8 @@
 #include "platform/files/keyed/keyed_driver.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -17,6 +19,7 @@
 #include "platform/core/text.h"
 #include "platform/files/keyed/file_system.h"
 #include "platform/files/keyed/keyed_test_support.h"
+#include "platform/files/write_group.h"
 
 namespace platform::files {
 namespace {
@@ -540,10 +543,12 @@ TEST(KeyedFile, OpenReportsWhyAFileCannotBeUsed) {
   EXPECT_FALSE(directory->Open());
   EXPECT_EQ(ErrorCode(), 5);
 
+  // An empty file holds nothing: it is missing, and left for the caller to create.
   std::ofstream(dir / "EMPTY");
   auto empty = RowFile(dir / "EMPTY", row, {}, false);
   EXPECT_FALSE(empty->Open());
-  EXPECT_EQ(ErrorCode(), 36);
+  EXPECT_EQ(ErrorCode(), 2);
+  EXPECT_TRUE(Exists(dir / "EMPTY"));
   // With the CREATE attribute an empty file is made a keyed file, as a missing one is.
   auto filled = RowFile(dir / "EMPTY", row, {}, true);
   EXPECT_TRUE(filled->Open()) << Error();
@@ -750,6 +755,110 @@ TEST(KeyedFile, CopyOfAPlainFileIsByteForByte) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
   EXPECT_FALSE(Copy(dir / "plain.txt", dir / "nodir/plain.bak"));
   EXPECT_EQ(ErrorCode(), 3);
+}
+
+// What a torn write, a full disk or a failing disk leaves is kept as it is under the backup's
+// name, so the style manager can start anew with nothing of it lost.
+TEST(KeyedFile, CopyOfADamagedFileKeepsItsBytes) {
+  ScratchDir dir;
+  const std::string sound = dir / "SOUND";
+  Row row;
+  {
+    auto file = RowFile(sound, row, {Key({{kName, false}}, false, true)});
+    ASSERT_TRUE(file->Open());
+    WriteGroup group(*file);
+    ASSERT_TRUE(group.started());
+    for (int i = 0; i < 600; ++i) {
+      ASSERT_TRUE(AddRow(*file, row, "row" + std::to_string(i), i, "a note to fill the pages"));
+    }
+    ASSERT_TRUE(group.Commit());
+  }
+  const std::string bytes = keyed_test::ReadBytes(sound);
+  const size_t pages = bytes.size() / 4096;
+  ASSERT_GT(pages, 8u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case kCases[] = {
+      {"cut short after 8 KiB", keyed_test::CutShort(bytes)},
+      {"a page in the middle overwritten with garbage", keyed_test::TornPage(bytes, pages / 2)},
+      {"the last page overwritten with garbage", keyed_test::TornPage(bytes, pages)},
+      {"random bytes behind the header", bytes.substr(0, 16) + keyed_test::RandomBytes(20000, 1)},
+      {"random bytes", keyed_test::RandomBytes(20000, 2)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / "ZOVRestyle";
+    keyed_test::WriteBytes(path, c.bytes);
+    // Damaged indeed: no open, or not every record reads.
+    auto damaged = RowFile(path, row, {Key({{kName, false}}, false, true)}, false);
+    if (damaged->Open()) {
+      ASSERT_TRUE(damaged->Set());
+      while (damaged->Next()) {
+      }
+      EXPECT_EQ(ErrorCode(), 36) << Error();
+      ASSERT_TRUE(damaged->Close());
+    } else {
+      EXPECT_EQ(ErrorCode(), 36) << Error();
+    }
+    ASSERT_TRUE(Copy(path, path + ".bak")) << Error() << " " << FileError();
+    EXPECT_EQ(keyed_test::ReadBytes(path + ".bak"), c.bytes);
+    EXPECT_EQ(keyed_test::ReadBytes(path), c.bytes);
+  }
+  // A sound file is still copied as a database: a consistent copy of its records.
+  ASSERT_TRUE(Copy(sound, sound + ".bak"));
+  auto copy = RowFile(sound + ".bak", row, {Key({{kName, false}}, false, true)}, false);
+  ASSERT_TRUE(copy->Open()) << Error();
+  EXPECT_EQ(copy->Records(), 600);
+}
+
+// The layout table can still match when the table of the records was changed behind the
+// driver's back; its records could then not be read or written.
+TEST(KeyedFile, ARecordsTableChangedBesideItsLayoutIsAnInvalidRecordDeclaration) {
+  ScratchDir dir;
+  const std::string path = dir / "ZOVRestyle";
+  const std::vector<FileKey> keys = {Key({{kName, false}}, false, true)};
+  Row row;
+  {
+    auto file = RowFile(path, row, keys);
+    ASSERT_TRUE(file->Open());
+    ASSERT_TRUE(AddRow(*file, row, "kept", 1, "note"));
+  }
+  const std::string bytes = keyed_test::ReadBytes(path);
+  const char* const kChanges[] = {
+      "ALTER TABLE records DROP COLUMN NOTE",
+      "ALTER TABLE records ADD COLUMN EXTRA TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE records RENAME COLUMN NOTE TO REMARK",
+      "CREATE TABLE copy AS SELECT * FROM records; DROP TABLE records; "
+      "ALTER TABLE copy RENAME TO records",
+      "DROP TABLE records",
+  };
+  for (const char* change : kChanges) {
+    SCOPED_TRACE(change);
+    keyed_test::WriteBytes(path, bytes);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    // SQLite reads the whole schema to change it, the keys' collations included.
+    for (const char* collation : {"PEXTEXT", "PEXNOCASE"}) {
+      sqlite3_create_collation(db, collation, SQLITE_UTF8, nullptr,
+                               [](void*, int na, const void* a, int nb, const void* b) {
+                                 const int c = std::memcmp(a, b, std::min(na, nb));
+                                 return c != 0 ? c : na - nb;
+                               });
+    }
+    EXPECT_EQ(sqlite3_exec(db, change, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    auto file = RowFile(path, row, keys);
+    EXPECT_FALSE(file->Open(kReadWrite | kDenyNone));
+    EXPECT_EQ(ErrorCode(), 47);
+    EXPECT_EQ(Error(), "Invalid Record Declaration");
+    EXPECT_FALSE(file->is_open());
+  }
+  // The file as the driver made it opens.
+  keyed_test::WriteBytes(path, bytes);
+  auto file = RowFile(path, row, keys);
+  EXPECT_TRUE(file->Open(kReadWrite | kDenyNone)) << Error();
 }
 
 TEST(KeyedFile, RemoveDeletesAClosedFile) {
