@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -813,6 +814,27 @@ TEST(KeyedFile, CopyOfADamagedFileKeepsItsBytes) {
   EXPECT_EQ(copy->Records(), 600);
 }
 
+// Runs `sql` on the database `path` (made when missing) as another tool would, with
+// stand-ins for the keys' collations, which SQLite needs to read or change the schema.
+// SQLite's message when it fails, else empty.
+std::string ChangeByHand(const std::string& path, const char* sql) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open(path.c_str(), &raw);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  if (opened != SQLITE_OK) return sqlite3_errstr(opened);
+  for (const char* collation : {"PEXTEXT", "PEXNOCASE"}) {
+    sqlite3_create_collation(db.get(), collation, SQLITE_UTF8, nullptr,
+                             [](void*, int na, const void* a, int nb, const void* b) {
+                               const int c = std::memcmp(a, b, std::min(na, nb));
+                               return c != 0 ? c : na - nb;
+                             });
+  }
+  if (sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return sqlite3_errmsg(db.get());
+  }
+  return {};
+}
+
 // The layout table can still match when the table of the records was changed behind the
 // driver's back; its records could then not be read or written.
 TEST(KeyedFile, ARecordsTableChangedBesideItsLayoutIsAnInvalidRecordDeclaration) {
@@ -837,18 +859,7 @@ TEST(KeyedFile, ARecordsTableChangedBesideItsLayoutIsAnInvalidRecordDeclaration)
   for (const char* change : kChanges) {
     SCOPED_TRACE(change);
     keyed_test::WriteBytes(path, bytes);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    // SQLite reads the whole schema to change it, the keys' collations included.
-    for (const char* collation : {"PEXTEXT", "PEXNOCASE"}) {
-      sqlite3_create_collation(db, collation, SQLITE_UTF8, nullptr,
-                               [](void*, int na, const void* a, int nb, const void* b) {
-                                 const int c = std::memcmp(a, b, std::min(na, nb));
-                                 return c != 0 ? c : na - nb;
-                               });
-    }
-    EXPECT_EQ(sqlite3_exec(db, change, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
+    EXPECT_EQ(ChangeByHand(path, change), "");
     auto file = RowFile(path, row, keys);
     EXPECT_FALSE(file->Open(kReadWrite | kDenyNone));
     EXPECT_EQ(ErrorCode(), 47);
@@ -859,6 +870,33 @@ TEST(KeyedFile, ARecordsTableChangedBesideItsLayoutIsAnInvalidRecordDeclaration)
   keyed_test::WriteBytes(path, bytes);
   auto file = RowFile(path, row, keys);
   EXPECT_TRUE(file->Open(kReadWrite | kDenyNone)) << Error();
+}
+
+// The tables as the driver has always made them, written out by hand: a file that an earlier
+// version of the program made opens and reads, with no question about its structure.
+TEST(KeyedFile, AFileMadeByEarlierVersionsOpens) {
+  ScratchDir dir;
+  const std::string path = dir / "ZOVRestyle";
+  ASSERT_EQ(
+      ChangeByHand(path,
+                   "CREATE TABLE layout(line INTEGER PRIMARY KEY, declaration TEXT NOT NULL);"
+                   "CREATE TABLE records(\"~pos\" INTEGER PRIMARY KEY,"
+                   " \"NAME\" TEXT NOT NULL DEFAULT '', \"NUMBER\" INTEGER NOT NULL DEFAULT 0,"
+                   " \"NOTE\" TEXT NOT NULL DEFAULT '');"
+                   "CREATE UNIQUE INDEX key1 ON records(\"NAME\" COLLATE PEXNOCASE);"
+                   "INSERT INTO layout(declaration) VALUES('FIELD NAME CSTRING(21)'),"
+                   " ('FIELD NUMBER LONG'), ('FIELD NOTE STRING(40)'),"
+                   " ('KEY UNIQUE NOCASE +NAME');"
+                   "INSERT INTO records(NAME, NUMBER, NOTE) VALUES('kept', 1, 'note')"),
+      "");
+  Row row;
+  auto file = RowFile(path, row, {Key({{kName, false}}, false, true)}, false);
+  ASSERT_TRUE(file->Open(kReadWrite | kDenyNone)) << Error() << " " << FileError();
+  ASSERT_TRUE(file->SetKey(0, false));
+  EXPECT_EQ(ReadOn(*file, row), Tags{"kept1"});
+  row.NAME = "KEPT";  // the key ignores case
+  ASSERT_TRUE(file->Get(0)) << Error();
+  EXPECT_EQ(Tag(row) + " " + Clip(row.NOTE.view()), "kept1 note");
 }
 
 TEST(KeyedFile, RemoveDeletesAClosedFile) {
