@@ -93,9 +93,9 @@ Status CopyFile(const std::string& from, const std::string& to) {
 
 Status RemoveFile(const std::string& name) {
   if (::unlink(name.c_str()) != 0) return ErrnoStatus(errno, name);
-  // A keyed file's journal belongs to it; left behind it would be replayed into a new file
+  // A keyed file's side files belong to it; left behind they would be read into a new file
   // of the same name.
-  ::unlink((name + "-journal").c_str());
+  keyed::RemoveSideFiles(name);
   return Status();
 }
 

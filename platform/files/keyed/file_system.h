@@ -21,7 +21,7 @@ bool Exists(std::string_view name);
 bool Copy(File& file, std::string_view new_name);
 bool Copy(std::string_view name, std::string_view new_name);
 
-// REMOVE(file): deletes the file (and a keyed file's journal). The file must be closed.
+// REMOVE(file): deletes the file (and a keyed file's journal or log). The file must be closed.
 bool Remove(File& file);
 bool Remove(std::string_view name);
 

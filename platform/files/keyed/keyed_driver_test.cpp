@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -911,6 +912,57 @@ TEST(KeyedFile, RemoveDeletesAClosedFile) {
   EXPECT_FALSE(Exists(dir / "GONE"));
   EXPECT_FALSE(Remove(*file));
   EXPECT_EQ(ErrorCode(), 2);
+}
+
+// Another tool that had a keyed file open with a write-ahead log and was killed leaves the
+// log beside it, and SQLite lays a log's pages over any database of that name: the file that
+// replaces it must not take them.
+TEST(KeyedFile, ALogLeftBesideAFileIsNotReadIntoTheFileThatReplacesIt) {
+  ScratchDir dir;
+  Row row;
+  const std::string path = dir / "ZOVRestyle";
+  const std::string sound = dir / "SOUND";
+  {
+    auto file = RowFile(sound, row, {});
+    ASSERT_TRUE(file->Open());
+    ASSERT_TRUE(AddRow(*file, row, "copied", 1));
+  }
+  struct Case {
+    const char* name;
+    std::function<bool(File&)> replace;
+    Tags rows;  // what the new file holds
+  };
+  const Case kCases[] = {
+      {"CREATE", [](File& f) { return f.Create(); }, {}},
+      {"REMOVE, then CREATE", [](File& f) { return Remove(f) && f.Create(); }, {}},
+      {"COPY over it", [&](File& f) { return Copy(sound, f.name()); }, {"copied1"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto file = RowFile(path, row, {});
+    ASSERT_TRUE(file->Create());
+    keyed_test::Child tool([&](keyed_test::Child&) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 1;
+      // Ends without closing the connection, as a killed process does: the log stays.
+      return sqlite3_exec(db,
+                          "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                          "INSERT INTO records(NAME, NUMBER) VALUES('logged', 2)",
+                          nullptr, nullptr, nullptr) == SQLITE_OK
+                 ? 0
+                 : 2;
+    });
+    ASSERT_TRUE(tool.started());
+    const int status = tool.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(Exists(path + "-wal"));
+
+    ASSERT_TRUE(c.replace(*file)) << Error() << " " << FileError();
+    ASSERT_TRUE(file->Open()) << Error() << " " << FileError();
+    ASSERT_TRUE(file->Set());
+    EXPECT_EQ(ReadOn(*file, row), c.rows);
+    ASSERT_TRUE(file->Close());
+  }
 }
 
 TEST(KeyedFile, FileNamePropertyChoosesTheFileBeforeOpen) {
