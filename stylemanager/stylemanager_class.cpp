@@ -1,6 +1,7 @@
 #include "stylemanager/stylemanager_class.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/call_trace.h"
@@ -187,7 +188,10 @@ void ZOVStylemanagerClass::LoadGlobalSettings() {
   }
   if (restyle_file() != nullptr && LoadGroup(CONTROLPROPERTYGROUP, kFadingSet, kUseFading) &&
       CONTROLPROPERTYGROUP.ENABLED != 0) {
-    USEFADING = static_cast<uint8_t>(platform::TextToNumber(CONTROLPROPERTYGROUP.VALUE.view()));
+    // Narrowed to the BYTE modulo its width, as the runtime assigns; the stored text can hold
+    // any number, and only a whole one within range converts without undefined behaviour.
+    USEFADING = static_cast<uint8_t>(
+        platform::ClampedTo<int64_t>(platform::TextToNumber(CONTROLPROPERTYGROUP.VALUE.view())));
   } else {
     USEFADING = 1;
   }

@@ -294,8 +294,11 @@ TEST_F(StyleManagerTest, FadingFollowsItsStoredSettingWhenSwitchedOn) {
     std::string value;
     uint8_t fading;
   };
-  for (const Case& c : {Case{false, 0, "", 1}, Case{true, 1, "0", 0}, Case{true, 0, "0", 1},
-                        Case{true, 1, "1", 1}}) {
+  // A number no editor writes is narrowed to the BYTE as the runtime assigns it.
+  for (const Case& c :
+       {Case{false, 0, "", 1}, Case{true, 1, "0", 0}, Case{true, 0, "0", 1}, Case{true, 1, "1", 1},
+        Case{true, 1, "100000", 160}, Case{true, 1, "256", 0}, Case{true, 1, "-5", 251},
+        Case{true, 1, std::string(30, '9'), 255}}) {
     ASSERT_TRUE(files.ZOVRESTYLEFILE.Open(kReadWrite | kDenyNone));
     files.ZOVRESTYLEFILE.Clear();
     ASSERT_TRUE(files.ZOVRESTYLEFILE.Close());
