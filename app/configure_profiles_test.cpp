@@ -2,6 +2,7 @@
 // profiles listed, a new one named and checked, one made current and one deleted with every
 // set it has; and, over files whose DELETE fails, a deletion that ends with the STOP box.
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -375,6 +376,51 @@ TEST_F(ConfigureProfilesTest, ANameIsCheckedOnSaveAndTheNewProfileIsListedButNot
                                       "DEFAULT/" + long_name.substr(0, 46) + marker}));
 }
 
+// In a folder that cannot be written, a new profile cannot be stored: the STOP box says which
+// file and which folder, after the runtime's text.
+TEST_F(ConfigureProfilesTest, ANewProfileThatCannotBeStoredNamesItsFileAndFolder) {
+  // A first run leaves every file the program keeps, each left writable by anyone.
+  RunProgram([](ScriptedUser&) {});
+  for (const auto& e : std::filesystem::directory_iterator(dir())) {
+    std::filesystem::permissions(
+        e.path(), std::filesystem::perms::all & ~std::filesystem::perms::owner_exec &
+                      ~std::filesystem::perms::group_exec & ~std::filesystem::perms::others_exec);
+  }
+  std::filesystem::permissions(
+      dir(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                 std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                 std::filesystem::perms::others_exec);
+  const std::string folder = std::filesystem::current_path().string();
+  const std::string in_folder = "|Folder:" + folder + " (cannot be written)";
+  const std::vector<std::string> stops = {
+      "Access Denied|File:" + folder + "/ZOVConditionalSet" + in_folder,
+      // The end of the run cannot store the fading setting either.
+      "ZOVRestyleBaseClass(SaveGroup): Restyle gegevens kunnen niet in file ZOVRestyle "
+      "opgeslagen worden! Access Denied" +
+          in_folder,
+  };
+  const int result = platform::files::RunWithoutRoot([&] {
+    for (const std::string& stop : stops) display.dialogs().ExpectStop(stop);
+    RunProgram([&](ScriptedUser& user) {
+      const WindowHandle w = OpenProfiles(user);
+      TypeName(user, w, "Fresh");
+      CloseAll(user, w);
+    });
+    // In a child process a failed expectation would go unseen: the answer says it.
+    std::vector<std::string> seen;
+    for (const platform::MessageRequest& m : display.dialogs().seen()) {
+      seen.push_back(m.caption + ": " + m.text);
+    }
+    std::vector<std::string> expected;
+    for (const std::string& stop : stops) expected.push_back("STOP: " + stop);
+    if (seen == expected) return 0;
+    for (const std::string& m : seen) std::fprintf(stderr, "shown: %s\n", m.c_str());
+    return 1;
+  });
+  std::filesystem::permissions(dir(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(result, 0);
+}
+
 // Select makes a profile current; one without a value or condition loses its marker set when
 // the configuration ends.
 TEST_F(ConfigureProfilesTest, SelectMakesAProfileCurrentAndAnEmptyOneLosesItsMarkerAtTheEnd) {
@@ -533,10 +579,13 @@ TEST(ConfigureProfilesDeleteTest, ADeleteThatDoesNotDeleteEndsWithTheStopBox) {
     std::string_view name;
     Deletes deletes;
     std::string stop;
+    std::string_view file;
   };
   const Case kCases[] = {
-      {"failed", Deletes::kFailed, std::string(kNotDeleted) + "Access Denied|refused"},
-      {"ignored", Deletes::kIgnored, std::string(kNotDeleted) + "|"},
+      // The file whose record was not deleted follows, with its full name.
+      {"failed", Deletes::kFailed,
+       std::string(kNotDeleted) + "Access Denied|refused|File:", "ZOVConditional"},
+      {"ignored", Deletes::kIgnored, std::string(kNotDeleted) + "||File:", "ZOVConditionalSet"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -556,7 +605,8 @@ TEST(ConfigureProfilesDeleteTest, ADeleteThatDoesNotDeleteEndsWithTheStopBox) {
       after = Read(user, w);
       user.Click(w, "?CLOSEBUTTON");
     });
-    EXPECT_EQ(f.display.dialogs().seen().back().text, c.stop);
+    EXPECT_EQ(f.display.dialogs().seen().back().text,
+              c.stop + (std::filesystem::current_path() / c.file).string());
     EXPECT_EQ(after.rows, (std::vector<std::string>{"DEFAULT", "WORK"}));
     EXPECT_EQ(f.manager.CURRENTPROFILE, "DEFAULT");
   }

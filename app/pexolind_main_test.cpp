@@ -3,12 +3,16 @@
 #include "app/pexolind_main.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "app/app_test_support.h"
 #include "app/program.h"
+#include "assistant/agent_files.h"
 #include "catalog/catalog_queues.h"
 #include "catalog/field_types.h"
 #include "catalog/globals.h"
@@ -20,9 +24,11 @@
 #include "platform/core/text.h"
 #include "platform/files/file.h"
 #include "platform/files/ini_file.h"
+#include "platform/files/keyed/keyed_test_support.h"
 #include "platform/ui/desktop_settings.h"
 #include "platform/ui/prop.h"
 #include "restyle/restyle_file_builder.h"
+#include "restyle/restyle_files.h"
 #include "restyle/restyle_test_support.h"
 
 namespace app::testing {
@@ -374,6 +380,76 @@ TEST_F(RestyleFilesAtStartUpTest, NoOrClosingTheQuestionEndsTheProgramBeforeTheF
         ::testing::ExitedWithCode(0), "")
         << answer;
   }
+}
+
+TEST_F(RestyleFilesAtStartUpTest, ATruncatedFileIsKeptAsBakAndStartedAnewWithoutAQuestion) {
+  // A store with styles, then cut short as a torn write or a full disk leaves it.
+  restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+    const int32_t set = b.Set(restyle::kGlobalSettings, "ControlType 9");
+    for (int32_t property = 1; property <= 100; ++property) b.Value(set, property, "stored");
+  });
+  const std::string whole = ReadFile(dir() / "ZOVRestyle");
+  ASSERT_GT(whole.size(), 8192u);
+  const std::string cut = platform::files::keyed_test::CutShort(whole);
+  platform::files::keyed_test::WriteBytes((dir() / "ZOVRestyle").string(), cut);
+
+  EXPECT_EQ(RunProgram([](ScriptedUser&) {}), 0);
+  EXPECT_TRUE(display.dialogs().seen().empty());
+  EXPECT_EQ(ReadFile(dir() / "ZOVRestyle.bak"), cut);
+  // The frame ran, over a new file that holds only what the run itself stored.
+  EXPECT_EQ(Calls("ZOVRestyleClass.Init"), (std::vector<std::string>{"ZOVRestyleClass.Init Main"}));
+  restyle::RestyleFiles files;
+  ASSERT_TRUE(files.ZOVRESTYLEFILE.Open(platform::files::kReadOnly | platform::files::kDenyNone));
+  std::vector<std::string> stored;
+  ASSERT_TRUE(files.ZOVRESTYLEFILE.Set());
+  while (files.ZOVRESTYLEFILE.Next()) {
+    stored.push_back(std::to_string(files.ZOVRF.CONDITIONALSETID) + " " +
+                     platform::Clip(files.ZOVRF.PROPERTY.view()));
+  }
+  EXPECT_EQ(stored,
+            (std::vector<std::string>{"-7 ~Use Fading", "-7 ~Use Fading", "-7 ~Use Fading"}));
+  // The other files were sound and are kept as they were.
+  EXPECT_FALSE(std::filesystem::exists(dir() / "ZOVConditionalSet.bak"));
+}
+
+// The assistant's files at start-up: an empty one is made as a missing one is; one that
+// cannot be opened is left alone and named in the message.
+class AssistantFilesAtStartUpTest : public ProgramTest {
+ protected:
+  // Whether `name` opens as the assistant's file of that name.
+  static bool Opens(const std::string& name) {
+    assistant::AgentFiles files;
+    platform::files::File& file = name == "AGNTFILE" ? files.AGNTFILE : files.AGNTSET;
+    return file.Open(platform::files::kReadWrite | platform::files::kDenyNone);
+  }
+};
+
+TEST_F(AssistantFilesAtStartUpTest, AnEmptyFileIsCreatedAsAMissingOneIs) {
+  for (const char* name : {"AGNTFILE", "AGNTSET"}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(dir() / "AGNTFILE");
+    std::filesystem::remove(dir() / "AGNTSET");
+    platform::files::keyed_test::WriteBytes((dir() / name).string(), "");
+    EXPECT_EQ(RunProgram([](ScriptedUser&) {}), 0);
+    EXPECT_TRUE(display.dialogs().seen().empty());
+    EXPECT_TRUE(Opens("AGNTFILE"));
+    EXPECT_TRUE(Opens("AGNTSET"));
+  }
+}
+
+TEST_F(AssistantFilesAtStartUpTest, AFileThatCannotBeOpenedIsNamedInTheMessage) {
+  const std::string garbage = platform::files::keyed_test::RandomBytes(20000, 5);
+  platform::files::keyed_test::WriteBytes((dir() / "AGNTSET").string(), garbage);
+  const std::string text = "Open:Invalid Data File|file is not a database|File:" +
+                           (std::filesystem::current_path() / "AGNTSET").string();
+  display.dialogs().ExpectMessage(text, platform::kButtonOk);
+  EXPECT_EQ(RunProgram([](ScriptedUser&) {}), 0);
+  ASSERT_EQ(display.dialogs().seen().size(), 1u);
+  EXPECT_EQ(display.dialogs().seen()[0].text, text);
+  // Left as it was; the step file was made all the same and the program ran.
+  EXPECT_EQ(ReadFile(dir() / "AGNTSET"), garbage);
+  EXPECT_TRUE(Opens("AGNTFILE"));
+  EXPECT_EQ(Calls("ZOVRestyleClass.Init"), (std::vector<std::string>{"ZOVRestyleClass.Init Main"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/core/error_state.h"
 #include "platform/core/message.h"
 #include "platform/core/text.h"
+#include "platform/files/keyed/file_system.h"
 #include "platform/region/region.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/poll_wait.h"
@@ -31,8 +32,12 @@ constexpr std::string_view kOpenFailed = "Open:";
 
 constexpr int32_t kDefaultLanguage = 0x413;
 
-// The runtime's error texts after a failed statement, as the messages show them.
-std::string Errors() { return platform::Error() + "|" + platform::FileError(); }
+// The runtime's error texts after a failed statement on `file`, as the messages show them,
+// and which file it was.
+std::string Errors(const File& file) {
+  return platform::Error() + "|" + platform::FileError() +
+         platform::files::FileInMessage(file.name());
+}
 
 }  // namespace
 
@@ -57,14 +62,14 @@ ZOVAgentClass::~ZOVAgentClass() {
 
 void ZOVAgentClass::OpenOrCreate(File& file) {
   if (file.Open(kOpenMode)) return;
-  // Only a missing file is made anew: one that exists but cannot be opened (damaged, of
-  // another layout, out of reach) holds the stored steps or settings.
+  // Only a missing (or empty) file is made anew: one that exists but cannot be opened
+  // (damaged, of another layout, out of reach) holds the stored steps or settings.
   if (platform::ErrorCode() != platform::kFileNotFound) {
-    platform::Message(std::string(kOpenFailed) + Errors());
+    platform::Message(std::string(kOpenFailed) + Errors(file));
     return;
   }
-  if (!file.Create()) platform::Message(std::string(kCreateFailed) + Errors());
-  if (!file.Open(kOpenMode)) platform::Message(std::string(kOpenFailed) + Errors());
+  if (!file.Create()) platform::Message(std::string(kCreateFailed) + Errors(file));
+  if (!file.Open(kOpenMode)) platform::Message(std::string(kOpenFailed) + Errors(file));
 }
 
 bool ZOVAgentClass::ReadSetting(std::string_view setting, std::string* value) {

@@ -1,12 +1,17 @@
 // Applying a set to a control: its enabled values of the properties listed for the control's
 // type, runtime properties set on the control, the custom ones by their own layouts.
 #include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/number.h"
 #include "platform/core/text.h"
 #include "platform/eval/evaluate.h"
 #include "platform/ui/codes.h"
+#include "platform/ui/property_registry.h"
 #include "platform/ui/window.h"
 #include "restyle/restyle_class.h"
 #include "restyle/value_layout.h"
@@ -25,6 +30,30 @@ using layout::Chars;
 
 std::string NumberText(std::string_view value, layout::Span span) {
   return std::to_string(layout::NumberAt(value, span));
+}
+
+// A stored value for a runtime property that holds a LONG (a colour: 32 bits, signed or not),
+// kept within that range: whatever reads the property back narrows it to its own type.
+std::string WithinPropertyRange(Prop p, std::string value) {
+  const platform::ui::PropertyInfo* info = platform::ui::FindProperty(p);
+  if (info == nullptr) return value;
+  int64_t low = std::numeric_limits<int32_t>::min();
+  int64_t high = std::numeric_limits<int32_t>::max();
+  switch (info->kind) {
+    case platform::ui::ValueKind::kNumber:
+    case platform::ui::ValueKind::kKey:
+      break;
+    case platform::ui::ValueKind::kColour:
+      high = std::numeric_limits<uint32_t>::max();
+      break;
+    default:
+      return value;
+  }
+  const std::optional<double> number = platform::ParseNumber(value);
+  if (!number || (*number >= static_cast<double>(low) && *number <= static_cast<double>(high))) {
+    return value;
+  }
+  return std::to_string(*number < static_cast<double>(low) ? low : high);
 }
 
 }  // namespace
@@ -52,16 +81,20 @@ void ZOVRestyleClass::ApplySet(int32_t set_id, FieldId control, int32_t type,
       } else {
         value = platform::Clip(stored);
       }
+      value = WithinPropertyRange(p, std::move(value));
       window.Set(control, p, value);
-      // A styled face or size is the control's own from here on: sizing keeps it.
+      // A styled face or size is the control's own from here on: sizing keeps it, as much of
+      // it as its BYTE holds.
       if (geometry != nullptr && p == Prop::Font) geometry->FONTNAME = value;
       if (geometry != nullptr && p == Prop::FontSize) {
-        geometry->FONTSIZE = static_cast<uint8_t>(platform::TextToNumber(value));
+        geometry->FONTSIZE = platform::ClampedTo<uint8_t>(platform::TextToNumber(value));
       }
       continue;
     }
     switch (row.number) {
       case kMarkSelectedControl:
+        // The colour keeps its 32 bits (a system colour is 80000000h and up), the code its
+        // low ones: both narrow modulo their width, as the runtime's assignment does.
         STYLEPROPERTIES.MARKSELECTEDCONTROLACTIVE = 1;
         STYLEPROPERTIES.MARKSELECTEDCONTROLCOLOR =
             static_cast<int32_t>(layout::NumberAt(stored, layout::kColor));
@@ -72,7 +105,7 @@ void ZOVRestyleClass::ApplySet(int32_t set_id, FieldId control, int32_t type,
         break;
       case kWindowRoundness:
         STYLEPROPERTIES.WINDOWROUNDNESS =
-            static_cast<int16_t>(platform::TextToNumber(platform::Clip(stored)));
+            platform::ClampedTo<int16_t>(platform::TextToNumber(platform::Clip(stored)));
         break;
       case kControlPositionAndSize:
         ApplyPosition(control, stored, geometry);
@@ -98,7 +131,7 @@ void ZOVRestyleClass::ApplyFontLayout(FieldId control, std::string_view font,
   window.Set(control, Prop::FontCharSet, NumberText(font, layout::kFontCharSet));
   if (geometry != nullptr) {
     geometry->FONTNAME = face;
-    geometry->FONTSIZE = static_cast<uint8_t>(platform::TextToNumber(size));
+    geometry->FONTSIZE = platform::ClampedTo<uint8_t>(platform::TextToNumber(size));
   }
 }
 
@@ -147,9 +180,11 @@ void ZOVRestyleClass::ApplyPosition(FieldId control, std::string_view value,
         continue;
     }
     if (side.prop == Prop::Width || side.prop == Prop::Height) base = std::max(base, 0);
-    window.Set(control, side.prop, std::to_string(base + side.shift));
-    if (has_entry) resize.buffer.*side.base = static_cast<int16_t>(base);
-    if (geometry != nullptr) geometry->*side.base = static_cast<int16_t>(base);
+    // The base geometry is kept in SHORTs; a shift or percentage can go beyond them.
+    const int16_t kept = platform::ClampedTo<int16_t>(base);
+    window.Set(control, side.prop, std::to_string(kept + side.shift));
+    if (has_entry) resize.buffer.*side.base = kept;
+    if (geometry != nullptr) geometry->*side.base = kept;
     changed_any = true;
   }
   if (has_entry && changed_any) resize.Put();

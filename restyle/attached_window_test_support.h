@@ -81,6 +81,16 @@ class AttachedWindowTest : public ::testing::Test {
     store.SaveGroup(g, store.GetConditionSetId(0, 0, group), "property " + std::to_string(number));
   }
 
+  // The geometry `restyle` keeps of `field` for sizing: as registered, or as a value of
+  // "Control position and size" made it.
+  static ResizeRecord KeptGeometry(ZOVRestyleClass& restyle, platform::ui::FieldId field) {
+    platform::Queue<ResizeRecord>& geometry = *restyle.RESIZEQUEUE;
+    geometry.ClearBuffer();
+    geometry.buffer.CONTROLEQUATE = field;
+    EXPECT_TRUE(geometry.GetByKey({geometry.Asc(&ResizeRecord::CONTROLEQUATE)}));
+    return geometry.buffer;
+  }
+
   InTempDirForTest temp;
   RestyleFiles files;
   platform::FixedString<255> user = "DEFAULT";

@@ -49,11 +49,7 @@ class ResizeControlTest : public testing::AttachedWindowTest {
 
   // The geometry `field` had when the window was attached.
   static ResizeRecord Initial(ZOVRestyleClass& restyle, ui::FieldId field) {
-    platform::Queue<ResizeRecord>& geometry = *restyle.RESIZEQUEUE;
-    geometry.ClearBuffer();
-    geometry.buffer.CONTROLEQUATE = field;
-    EXPECT_TRUE(geometry.GetByKey({geometry.Asc(&ResizeRecord::CONTROLEQUATE)}));
-    return geometry.buffer;
+    return KeptGeometry(restyle, field);
   }
 
   // Resizes `field` from `initial` at scale `ratio` as a pass does, which then keeps the

@@ -8,6 +8,7 @@
 #include "platform/core/message.h"
 #include "platform/core/number.h"
 #include "platform/core/text.h"
+#include "platform/files/keyed/file_system.h"
 #include "platform/ui/statements.h"
 
 namespace restyle {
@@ -211,7 +212,8 @@ int32_t ZOVRestyleBaseClass::AddUnconditionalSet(const SetKey& key) {
   if (added == 0) {
     platform::Stop(
         "Het toevoegen van de standaard \"Unconditional\" Conditie Set is mislukt!|Fout:" +
-        platform::Error() + "|" + platform::FileError());
+        platform::Error() + "|" + platform::FileError() +
+        platform::files::FileInMessage(set_file_->name()));
     // Ignore: there is no such set, so nothing may be stored under its number.
     return 0;
   }
@@ -287,9 +289,10 @@ bool ZOVRestyleBaseClass::StoreValue(std::string_view operation, std::string_vie
   const bool found = restyle_file_->Get(restyle_key_);
   *restyle_value_ = value;
   if (found ? restyle_file_->Put() : restyle_file_->Add()) return true;
-  platform::Stop(
-      "ZOVRestyleBaseClass(" + std::string(operation) + "): Restyle gegevens kunnen niet in file " +
-      platform::Clip(restyle_file_->name()) + " opgeslagen worden! " + platform::Error());
+  platform::Stop("ZOVRestyleBaseClass(" + std::string(operation) +
+                 "): Restyle gegevens kunnen niet in file " +
+                 platform::Clip(restyle_file_->name()) + " opgeslagen worden! " +
+                 platform::Error() + platform::files::FolderInMessage(restyle_file_->name()));
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "restyle/restyle_base.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -373,7 +374,9 @@ TEST_F(RestyleStoreTest, AFailedUnconditionalSetIsNoSetAfterIgnore) {
   EXPECT_EQ(id, 0);
   EXPECT_EQ(queued, std::vector<std::string>{});
   ASSERT_EQ(display.dialogs().seen().size(), 2u);
-  EXPECT_EQ(display.dialogs().seen()[0].text, stop);
+  // The file it failed on follows, with its full name.
+  EXPECT_EQ(display.dialogs().seen()[0].text,
+            stop + "|File:" + (std::filesystem::current_path() / "ZOVConditionalSet").string());
   faults->add = 0;
   EXPECT_EQ(Sets().size(), 1u);
 }

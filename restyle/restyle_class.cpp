@@ -106,8 +106,10 @@ int32_t ZOVRestyleClass::Init(RestyleRegistry& manager, std::string_view procedu
 
   ControlPropertyGroup limit;
   if (GetPropertyValue(0, kLimitProcedureStart, kWindowType, 0, limit) == 0) return 0;
-  const int64_t allowed = platform::TextToNumber(limit.VALUE.view());
-  if (allowed == 0) return 0;
+  const int64_t allowed = platform::ClampedTo<int64_t>(platform::TextToNumber(limit.VALUE.view()));
+  // A limit below 1 (no editor writes one) limits nothing: it would keep every window of the
+  // procedure from opening, with no open one to show instead.
+  if (allowed <= 0) return 0;
   int64_t open = 0;
   ZOVRestyleClass* first = nullptr;
   for (ZOVRestyleClass* other : manager.RegisteredRestyles()) {
@@ -252,7 +254,7 @@ uint8_t ZOVRestyleClass::GetPropertyValue(FieldId control, int32_t property, int
 int64_t ZOVRestyleClass::WindowOption(int32_t property) {
   ControlPropertyGroup value;
   if (GetPropertyValue(0, property, 0, /*read_type=*/1, value) == 0) return 0;
-  return platform::TextToNumber(value.VALUE.view());
+  return platform::ClampedTo<int64_t>(platform::TextToNumber(value.VALUE.view()));
 }
 
 void ZOVRestyleClass::LoadWindowOptions() {

@@ -21,13 +21,13 @@ constexpr std::string_view kMessageProcedure = "~ZOVRestyleMessage~";
 constexpr std::string_view kSavePositionGroup = "~Save Window position and size~";
 
 int64_t Number(const platform::ui::Window& window, FieldId field, Prop p) {
-  return static_cast<int64_t>(platform::TextToNumber(window.Get(field, p)));
+  return platform::ClampedTo<int64_t>(platform::TextToNumber(window.Get(field, p)));
 }
 
 // Characters `from` to `from` + 9 (from 1) of a stored position and size, as a number.
 int64_t Field10(std::string_view value, size_t from) {
   if (value.size() < from) return 0;
-  return static_cast<int64_t>(platform::TextToNumber(value.substr(from - 1, 10)));
+  return platform::ClampedTo<int64_t>(platform::TextToNumber(value.substr(from - 1, 10)));
 }
 
 }  // namespace
@@ -143,8 +143,8 @@ void ZOVRestyleClass::Restyle(uint8_t reload, uint8_t keep) {
   };
   if (STYLEPROPERTIES.DISABLERESTYLE != 0 || DONOTRESTYLETHISPROCEDURE != 0) {
     Restoring();
-    finish(static_cast<int16_t>(Number(window, 0, Prop::Width)),
-           static_cast<int16_t>(Number(window, 0, Prop::Height)));
+    finish(platform::ClampedTo<int16_t>(Number(window, 0, Prop::Width)),
+           platform::ClampedTo<int16_t>(Number(window, 0, Prop::Height)));
     return;
   }
   const bool first_pass = WINDOWRESTYLED == 0;
@@ -163,15 +163,21 @@ void ZOVRestyleClass::Restyle(uint8_t reload, uint8_t keep) {
     const int32_t set = GetConditionSetId(/*global=*/0, /*follow_switch=*/1, kSavePositionGroup);
     if (set != 0 && LoadGroup(pass_value_, set, "~" + profile + ":WindowPosAndSize") == 1 &&
         pass_value_.ENABLED == 1) {
+      // Ten digits hold more than a LONG. A window saved with no width or height was never
+      // seen so; it opens as declared.
       const std::string_view value = pass_value_.VALUE.view();
-      window.SetPosition(
-          0, static_cast<int32_t>(Field10(value, 1)), static_cast<int32_t>(Field10(value, 11)),
-          static_cast<int32_t>(Field10(value, 21)), static_cast<int32_t>(Field10(value, 31)));
+      const auto part = [&](size_t from) {
+        return platform::ClampedTo<int32_t>(Field10(value, from));
+      };
+      if (part(21) > 0 && part(31) > 0) {
+        window.SetPosition(0, part(1), part(11), part(21), part(31));
+      }
     }
   }
   window.Set(0, Prop::Pixels, "0");
-  const auto w = static_cast<int16_t>(Number(window, 0, Prop::Width));
-  const auto h = static_cast<int16_t>(Number(window, 0, Prop::Height));
+  // The scale is taken from SHORTs; a wider window counts as the widest one.
+  const auto w = platform::ClampedTo<int16_t>(Number(window, 0, Prop::Width));
+  const auto h = platform::ClampedTo<int16_t>(Number(window, 0, Prop::Height));
   int16_t cx = 0;
   int16_t cy = 0;
   const bool sized = w > 0 && h > 0 && ORGINALWIDTH > 0 && ORGINALHEIGHT > 0;

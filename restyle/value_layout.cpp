@@ -13,7 +13,8 @@ std::string_view Chars(std::string_view value, Span span) {
 }
 
 int64_t NumberAt(std::string_view value, Span span) {
-  return static_cast<int64_t>(platform::TextToNumber(platform::Clip(Chars(value, span))));
+  // Nineteen digits can hold more than an int64_t.
+  return platform::ClampedTo<int64_t>(platform::TextToNumber(platform::Clip(Chars(value, span))));
 }
 
 void SetChars(platform::FixedString<512>& value, Span span, std::string_view text) {

@@ -18,6 +18,7 @@
 #include "platform/core/record.h"
 #include "platform/core/text.h"
 #include "platform/files/file.h"
+#include "platform/files/keyed/file_system.h"
 #include "platform/ui/codes.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/statements.h"
@@ -178,7 +179,8 @@ class ProfilesWindow {
   // or a set was read again, which the STOP box has then said.
   bool DeleteProfile(std::string_view profile);
   static bool DeleteContent(const SetContentFile& f, int32_t set_id);
-  bool NotDeleted();
+  // Reports the failed statement on `file`.
+  bool NotDeleted(const File& file);
 
   ZOVStylemanagerClass& m_;
   restyle::ZOVRestyleClass& r_;
@@ -400,7 +402,8 @@ bool ProfilesWindow::AddMarkerSet(std::string_view profile) {
   sets_.name = marker;
   sets_.id = next;
   if (sets_.file.Add()) return true;
-  platform::Stop(platform::Error());
+  // The runtime's text, and the file (and folder) it could not be written to.
+  platform::Stop(platform::Error() + platform::files::FileInMessage(sets_.file.name()));
   return false;
 }
 
@@ -437,12 +440,12 @@ bool ProfilesWindow::DeleteProfile(std::string_view profile) {
     }
     const int32_t set_id = sets_.id;
     // A set read again was not deleted: reading on would never end.
-    if (!deleted.insert(set_id).second) return NotDeleted();
-    if (!DeleteContent(conditions_, set_id) || !DeleteContent(values_, set_id)) {
-      return NotDeleted();
+    if (!deleted.insert(set_id).second) return NotDeleted(sets_.file);
+    for (const SetContentFile* content : {&conditions_, &values_}) {
+      if (!DeleteContent(*content, set_id)) return NotDeleted(content->file);
     }
     // The set is still the file's current record: the deletes above were in the other files.
-    if (!sets_.file.Delete()) return NotDeleted();
+    if (!sets_.file.Delete()) return NotDeleted(sets_.file);
   }
 }
 
@@ -457,8 +460,9 @@ bool ProfilesWindow::DeleteContent(const SetContentFile& f, int32_t set_id) {
   return true;
 }
 
-bool ProfilesWindow::NotDeleted() {
-  platform::Stop(m_.Translate(kNotDeleted) + platform::Error() + "|" + platform::FileError());
+bool ProfilesWindow::NotDeleted(const File& file) {
+  platform::Stop(m_.Translate(kNotDeleted) + platform::Error() + "|" + platform::FileError() +
+                 platform::files::FileInMessage(file.name()));
   return false;
 }
 

@@ -1,6 +1,7 @@
 #include "stylemanager/stylemanager_class.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/call_trace.h"
@@ -142,9 +143,11 @@ bool ZOVStylemanagerClass::OpenRestyleFile(File& file) {
   // A missing file is created by OPEN itself (the files have the CREATE attribute).
   if (file.Open(kOpenMode)) return true;
   const std::string name = platform::Clip(file.name());
+  // The text names the file; a folder it cannot be created or kept in is named after it.
   const auto cannot_open = [&] {
     platform::Stop(Translate("ZOVStylemanagerClass: The file ") + name +
-                   Translate(" can not be opend! ") + platform::Error());
+                   Translate(" can not be opend! ") + platform::Error() +
+                   platform::files::FolderInMessage(name));
   };
   switch (platform::ErrorCode()) {
     case platform::kInvalidRecordDeclaration: {
@@ -185,7 +188,10 @@ void ZOVStylemanagerClass::LoadGlobalSettings() {
   }
   if (restyle_file() != nullptr && LoadGroup(CONTROLPROPERTYGROUP, kFadingSet, kUseFading) &&
       CONTROLPROPERTYGROUP.ENABLED != 0) {
-    USEFADING = static_cast<uint8_t>(platform::TextToNumber(CONTROLPROPERTYGROUP.VALUE.view()));
+    // Narrowed to the BYTE modulo its width, as the runtime assigns; the stored text can hold
+    // any number, and only a whole one within range converts without undefined behaviour.
+    USEFADING = static_cast<uint8_t>(
+        platform::ClampedTo<int64_t>(platform::TextToNumber(CONTROLPROPERTYGROUP.VALUE.view())));
   } else {
     USEFADING = 1;
   }

@@ -237,6 +237,38 @@ TEST_F(StyleManagerTest, AccessDeniedForRealLeavesTheFileUntouched) {
   EXPECT_FALSE(std::filesystem::exists("ZOVRestyle.bak"));
 }
 
+// Kept or not, a damaged file cannot be replaced where nothing can be written: the STOP box
+// names the folder after the file, and the file stays as it was.
+TEST_F(StyleManagerTest, ADamagedFileInAFolderThatCannotBeWrittenNamesTheFolder) {
+  Init();
+  Run([&] { manager.Shutdown(); });
+  const std::string damaged = platform::files::keyed_test::CutShort(temp.dir().Read("ZOVRestyle"));
+  temp.dir().Write("ZOVRestyle", damaged);
+  for (const char* name : {"ZOVProperties", "ZOVConditionalSet", "ZOVConditional", "ZOVRestyle"}) {
+    ASSERT_EQ(::chmod(name, 0666), 0);
+  }
+  ASSERT_EQ(::chmod(temp.dir().path().c_str(), 0555), 0);
+  const std::string stop =
+      "ZOVStylemanagerClass: The file ZOVRestyle can not be opend! Access "
+      "Denied|Folder:" +
+      std::filesystem::current_path().string() + " (cannot be written)";
+  const int result = platform::files::RunWithoutRoot([&] {
+    platform::testing::ScriptedDisplay own_display;
+    own_display.dialogs().ExpectStop(stop);
+    restyle::RestyleFiles own;
+    ZOVStylemanagerClass own_manager;
+    Bind(own_manager, own);
+    restyle::testing::RunOnRuntimeThread(own_display, [&] { own_manager.Init(0x653); });
+    const bool stopped =
+        own_display.dialogs().seen().size() == 1 && own_display.dialogs().seen()[0].text == stop;
+    return stopped && !own.ZOVRESTYLEFILE.is_open() ? 0 : 1;
+  });
+  ASSERT_EQ(::chmod(temp.dir().path().c_str(), 0755), 0);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(temp.dir().Read("ZOVRestyle"), damaged);
+  EXPECT_FALSE(std::filesystem::exists("ZOVRestyle.bak"));
+}
+
 TEST_F(StyleManagerTest, ADamagedFileIsKeptAsBakAndCreatedAnew) {
   temp.dir().Write("ZOVRestyle", "garbage, no keyed file at all");
   Init();
@@ -262,8 +294,11 @@ TEST_F(StyleManagerTest, FadingFollowsItsStoredSettingWhenSwitchedOn) {
     std::string value;
     uint8_t fading;
   };
-  for (const Case& c : {Case{false, 0, "", 1}, Case{true, 1, "0", 0}, Case{true, 0, "0", 1},
-                        Case{true, 1, "1", 1}}) {
+  // A number no editor writes is narrowed to the BYTE as the runtime assigns it.
+  for (const Case& c :
+       {Case{false, 0, "", 1}, Case{true, 1, "0", 0}, Case{true, 0, "0", 1}, Case{true, 1, "1", 1},
+        Case{true, 1, "100000", 160}, Case{true, 1, "256", 0}, Case{true, 1, "-5", 251},
+        Case{true, 1, std::string(30, '9'), 255}}) {
     ASSERT_TRUE(files.ZOVRESTYLEFILE.Open(kReadWrite | kDenyNone));
     files.ZOVRESTYLEFILE.Clear();
     ASSERT_TRUE(files.ZOVRESTYLEFILE.Close());

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "platform/core/message.h"
+#include "platform/core/number.h"
 #include "platform/region/region.h"
 #include "platform/ui/codes.h"
 #include "platform/ui/prop.h"
@@ -220,12 +221,13 @@ struct TextMetrics {
   int32_t char_height_px = 13;
 };
 
-// Dialog units to pixels, rounded down, as the window's font measures them.
+// Dialog units to pixels, rounded down, as the window's font measures them; a place beyond
+// what pixels hold (a stored one can be anything) at the nearest end.
 constexpr int32_t HorizontalPixels(int32_t du, const TextMetrics& m) {
-  return du * m.average_char_width_px / 4;
+  return ClampedTo<int32_t>(int64_t{du} * m.average_char_width_px / 4);
 }
 constexpr int32_t VerticalPixels(int32_t du, const TextMetrics& m) {
-  return du * m.char_height_px / 8;
+  return ClampedTo<int32_t>(int64_t{du} * m.char_height_px / 8);
 }
 constexpr RectDu PixelsFromDialogUnits(const RectDu& du, const TextMetrics& m) {
   return {HorizontalPixels(du.x, m), VerticalPixels(du.y, m), HorizontalPixels(du.width, m),

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include "platform/core/error_codes.h"
 #include "platform/core/error_state.h"
+#include "platform/core/paths.h"
 #include "platform/files/atomic_file.h"
 #include "platform/files/keyed/sqlite_db.h"
 
@@ -37,9 +39,21 @@ bool IsSqliteFile(const std::string& name) {
          std::string_view(head, sizeof head) == kSqliteMagic;
 }
 
+// Whether the database `db` holds is whole: every page of every table and index reads as one.
+Status CheckWhole(sqlite3* db) {
+  Result<keyed::Stmt> check = keyed::Prepare(db, "PRAGMA quick_check");
+  if (!check.ok()) return check.status();
+  const int rc = sqlite3_step(check.value().get());
+  if (rc != SQLITE_ROW) return keyed::SqliteError(db, rc);
+  const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.value().get(), 0));
+  if (first != nullptr && std::string_view(first) == "ok") return Status();
+  return Status::Error(kInvalidDataFile, {}, first != nullptr ? first : "damaged",
+                       std::to_string(SQLITE_CORRUPT));
+}
+
 // A consistent image of a database, read through SQLite, which waits for a writer in another
 // process and first rolls back a transaction that a crashed process left behind (when the
-// file may be written: keyed::OpenForReading).
+// file may be written: keyed::OpenForReading). 36 when the file is no whole database.
 Result<std::string> DatabaseImage(const std::string& from) {
   Result<keyed::Db> source = keyed::OpenForReading(from);
   if (!source.ok()) return source.status();
@@ -53,6 +67,9 @@ Result<std::string> DatabaseImage(const std::string& from) {
   const int rc = sqlite3_backup_step(backup, -1);
   sqlite3_backup_finish(backup);
   if (rc != SQLITE_DONE) return keyed::SqliteError(source.value().get(), rc);
+  // The backup copies pages without reading them as tables: a page torn by a crash or a disk
+  // comes over as it is, and only the check finds it.
+  if (Status s = CheckWhole(image.value().get()); !s.ok()) return s;
   return keyed::Serialize(image.value().get());
 }
 
@@ -60,21 +77,25 @@ Status CopyFile(const std::string& from, const std::string& to) {
   struct stat st;
   if (::stat(from.c_str(), &st) != 0) return ErrnoStatus(errno, from);
   if (S_ISDIR(st.st_mode)) return ErrnoStatus(EISDIR, from);
-  if (IsSqliteFile(from)) {
+  const bool database = IsSqliteFile(from);
+  if (database) {
     Result<std::string> image = DatabaseImage(from);
-    if (!image.ok()) return image.status();
-    return keyed::ReplaceDatabaseFile(to, image.value());
+    if (image.ok()) return keyed::ReplaceDatabaseFile(to, image.value());
+    // A damaged database (cut short, a page overwritten) is copied byte for byte: the copy is
+    // all that is left of it. Any other failure (locked, not readable) is the answer.
+    if (image.status().code() != kInvalidDataFile) return image.status();
   }
   Result<std::string> bytes = ReadWholeFile(from);
   if (!bytes.ok()) return bytes.status();
+  if (database) return keyed::ReplaceDatabaseFile(to, bytes.value());
   return WriteFileAtomically(to, bytes.value());
 }
 
 Status RemoveFile(const std::string& name) {
   if (::unlink(name.c_str()) != 0) return ErrnoStatus(errno, name);
-  // A keyed file's journal belongs to it; left behind it would be replayed into a new file
+  // A keyed file's side files belong to it; left behind they would be read into a new file
   // of the same name.
-  ::unlink((name + "-journal").c_str());
+  keyed::RemoveSideFiles(name);
   return Status();
 }
 
@@ -97,5 +118,27 @@ bool Remove(File& file) {
 }
 
 bool Remove(std::string_view name) { return SetErrorState(RemoveFile(std::string(name))); }
+
+namespace {
+
+std::string FullName(std::string_view name) {
+  return name.starts_with('/') ? std::string(name) : JoinPath(LongPath(), name);
+}
+
+}  // namespace
+
+std::string FileInMessage(std::string_view name) {
+  return "|File:" + FullName(name) + FolderInMessage(name);
+}
+
+std::string FolderInMessage(std::string_view name) {
+  const std::string folder = DirName(FullName(name));
+  // A folder that is missing is another fault, which the error itself names.
+  if (::access(folder.c_str(), W_OK) == 0 ||
+      (errno != EACCES && errno != EROFS && errno != EPERM)) {
+    return {};
+  }
+  return "|Folder:" + folder + " (cannot be written)";
+}
 
 }  // namespace platform::files

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -57,9 +59,14 @@ bool IsReal(const FieldInfo& f) {
   return f.type == FieldType::kReal || f.type == FieldType::kDecimal;
 }
 
+// The type of a field's column, as SQLite reports it back.
+std::string_view ColumnAffinity(const FieldInfo& f) {
+  if (IsTextField(f)) return "TEXT";
+  return IsReal(f) ? "REAL" : "INTEGER";
+}
+
 std::string ColumnType(const FieldInfo& f) {
-  if (IsTextField(f)) return "TEXT NOT NULL DEFAULT ''";
-  return IsReal(f) ? "REAL NOT NULL DEFAULT 0" : "INTEGER NOT NULL DEFAULT 0";
+  return std::string(ColumnAffinity(f)) + " NOT NULL DEFAULT " + (IsTextField(f) ? "''" : "0");
 }
 
 // The declaration as stored in the layout table, one line per field and key. Key labels are
@@ -201,6 +208,36 @@ Status CreateIfEmpty(const std::string& path, const File& file) {
   return txn.Commit();
 }
 
+// The columns of the records table as CreateSchema makes them, one line each: name, type, and
+// whether it is the primary key.
+std::vector<std::string> DeclaredColumns(const File& file) {
+  std::vector<std::string> lines = {"~pos INTEGER 1"};
+  const RecordLayout* layout = file.layout();
+  for (size_t n = 1; layout && n <= layout->FieldCount(); ++n) {
+    const FieldInfo& f = layout->field(n);
+    lines.push_back(std::string(f.name) + " " + std::string(ColumnAffinity(f)) + " 0");
+  }
+  return lines;
+}
+
+// The columns the records table has, in DeclaredColumns' form; none when it is missing.
+Result<std::vector<std::string>> StoredColumns(sqlite3* db) {
+  Result<Stmt> info = Prepare(db, "PRAGMA main.table_info(" + std::string(kRecordsTable) + ")");
+  if (!info.ok()) return info.status();
+  sqlite3_stmt* stmt = info.value().get();
+  const auto text = [stmt](int col) {
+    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
+    return std::string(t ? t : "");
+  };
+  std::vector<std::string> lines;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    lines.push_back(text(1) + " " + text(2) + " " + (sqlite3_column_int(stmt, 5) ? "1" : "0"));
+  }
+  if (rc != SQLITE_DONE) return SqliteError(db, rc);
+  return lines;
+}
+
 Result<std::vector<std::string>> StoredDeclaration(sqlite3* db) {
   Result<int> has = TableCount(db, kLayoutTable);
   if (!has.ok()) return has.status();
@@ -267,7 +304,14 @@ Status KeyedDriver::Open(File& file, uint32_t mode) {
     if (Status s = CreateIfEmpty(name, file); !s.ok()) return s;
   }
   struct stat st;
-  if (::stat(name.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return PathError(EISDIR, name);
+  const bool found = ::stat(name.c_str(), &st) == 0;
+  if (found && S_ISDIR(st.st_mode)) return PathError(EISDIR, name);
+  // An empty file holds nothing to lose: it is what a creation cut short leaves, so it is
+  // missing to the caller, who creates it as a missing one (the CREATE attribute completes it
+  // below).
+  if (found && st.st_size == 0 && !create) {
+    return Status::Error(kFileNotFound, {}, name + ": the file is empty", std::to_string(ENOENT));
+  }
   // SQLite would quietly open a file it may not write read-only; the runtime says no.
   if (::access(name.c_str(), read_only ? R_OK : (R_OK | W_OK)) != 0) {
     return PathError(errno, name);
@@ -292,6 +336,14 @@ Status KeyedDriver::Open(File& file, uint32_t mode) {
   if (stored.value() != DeclarationLines(file)) {
     return Status::Error(kInvalidRecordDeclaration, {},
                          "the record layout stored in " + name + " differs from the declared one");
+  }
+  // The layout table may match a records table that was changed behind the driver's back (a
+  // column dropped by hand): its records could not be read or written.
+  Result<std::vector<std::string>> columns = StoredColumns(db.value().get());
+  if (!columns.ok()) return columns.status();
+  if (columns.value() != DeclaredColumns(file)) {
+    return Status::Error(kInvalidRecordDeclaration, {},
+                         "the records table in " + name + " differs from the declared record");
   }
 
   keys_.clear();

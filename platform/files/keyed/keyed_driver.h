@@ -8,10 +8,11 @@
 //   if (!steps.Open(kReadWrite | kDenyNone)) Message(...);
 //
 // What the statements answer (through ERRORCODE(), ERROR(), FILEERROR(), FILEERRORCODE()):
-//   OPEN     2 the file is missing (with the CREATE attribute it is created instead),
+//   OPEN     2 the file is missing or empty (with the CREATE attribute it is created instead),
 //            3 its directory is missing, 5 it may not be read (or written, unless opened
 //            read-only) or is a directory, 36 it is no keyed file, 47 "Invalid Record
-//            Declaration" when the stored fields or keys differ from the declared ones.
+//            Declaration" when the stored fields or keys differ from the declared ones, or the
+//            columns of the table that holds the records do.
 //            A transaction that a killed process left in the file is rolled back first, also
 //            with read-only access; a file the user may not write answers 5 until then.
 //   CREATE   makes the file anew and empty, replacing it whole; 52 while it is open.

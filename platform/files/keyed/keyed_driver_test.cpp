@@ -1,9 +1,13 @@
 #include "platform/files/keyed/keyed_driver.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "platform/core/text.h"
 #include "platform/files/keyed/file_system.h"
 #include "platform/files/keyed/keyed_test_support.h"
+#include "platform/files/write_group.h"
 
 namespace platform::files {
 namespace {
@@ -540,10 +545,12 @@ TEST(KeyedFile, OpenReportsWhyAFileCannotBeUsed) {
   EXPECT_FALSE(directory->Open());
   EXPECT_EQ(ErrorCode(), 5);
 
+  // An empty file holds nothing: it is missing, and left for the caller to create.
   std::ofstream(dir / "EMPTY");
   auto empty = RowFile(dir / "EMPTY", row, {}, false);
   EXPECT_FALSE(empty->Open());
-  EXPECT_EQ(ErrorCode(), 36);
+  EXPECT_EQ(ErrorCode(), 2);
+  EXPECT_TRUE(Exists(dir / "EMPTY"));
   // With the CREATE attribute an empty file is made a keyed file, as a missing one is.
   auto filled = RowFile(dir / "EMPTY", row, {}, true);
   EXPECT_TRUE(filled->Open()) << Error();
@@ -752,6 +759,147 @@ TEST(KeyedFile, CopyOfAPlainFileIsByteForByte) {
   EXPECT_EQ(ErrorCode(), 3);
 }
 
+// What a torn write, a full disk or a failing disk leaves is kept as it is under the backup's
+// name, so the style manager can start anew with nothing of it lost.
+TEST(KeyedFile, CopyOfADamagedFileKeepsItsBytes) {
+  ScratchDir dir;
+  const std::string sound = dir / "SOUND";
+  Row row;
+  {
+    auto file = RowFile(sound, row, {Key({{kName, false}}, false, true)});
+    ASSERT_TRUE(file->Open());
+    WriteGroup group(*file);
+    ASSERT_TRUE(group.started());
+    for (int i = 0; i < 600; ++i) {
+      ASSERT_TRUE(AddRow(*file, row, "row" + std::to_string(i), i, "a note to fill the pages"));
+    }
+    ASSERT_TRUE(group.Commit());
+  }
+  const std::string bytes = keyed_test::ReadBytes(sound);
+  const size_t pages = bytes.size() / 4096;
+  ASSERT_GT(pages, 8u);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case kCases[] = {
+      {"cut short after 8 KiB", keyed_test::CutShort(bytes)},
+      {"a page in the middle overwritten with garbage", keyed_test::TornPage(bytes, pages / 2)},
+      {"the last page overwritten with garbage", keyed_test::TornPage(bytes, pages)},
+      {"random bytes behind the header", bytes.substr(0, 16) + keyed_test::RandomBytes(20000, 1)},
+      {"random bytes", keyed_test::RandomBytes(20000, 2)},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / "ZOVRestyle";
+    keyed_test::WriteBytes(path, c.bytes);
+    // Damaged indeed: no open, or not every record reads.
+    auto damaged = RowFile(path, row, {Key({{kName, false}}, false, true)}, false);
+    if (damaged->Open()) {
+      ASSERT_TRUE(damaged->Set());
+      while (damaged->Next()) {
+      }
+      EXPECT_EQ(ErrorCode(), 36) << Error();
+      ASSERT_TRUE(damaged->Close());
+    } else {
+      EXPECT_EQ(ErrorCode(), 36) << Error();
+    }
+    ASSERT_TRUE(Copy(path, path + ".bak")) << Error() << " " << FileError();
+    EXPECT_EQ(keyed_test::ReadBytes(path + ".bak"), c.bytes);
+    EXPECT_EQ(keyed_test::ReadBytes(path), c.bytes);
+  }
+  // A sound file is still copied as a database: a consistent copy of its records.
+  ASSERT_TRUE(Copy(sound, sound + ".bak"));
+  auto copy = RowFile(sound + ".bak", row, {Key({{kName, false}}, false, true)}, false);
+  ASSERT_TRUE(copy->Open()) << Error();
+  EXPECT_EQ(copy->Records(), 600);
+}
+
+// Runs `sql` on the database `path` (made when missing) as another tool would, with
+// stand-ins for the keys' collations, which SQLite needs to read or change the schema.
+// SQLite's message when it fails, else empty.
+std::string ChangeByHand(const std::string& path, const char* sql) {
+  sqlite3* raw = nullptr;
+  const int opened = sqlite3_open(path.c_str(), &raw);
+  std::unique_ptr<sqlite3, decltype(&sqlite3_close)> db(raw, &sqlite3_close);
+  if (opened != SQLITE_OK) return sqlite3_errstr(opened);
+  for (const char* collation : {"PEXTEXT", "PEXNOCASE"}) {
+    sqlite3_create_collation(db.get(), collation, SQLITE_UTF8, nullptr,
+                             [](void*, int na, const void* a, int nb, const void* b) {
+                               const int c = std::memcmp(a, b, std::min(na, nb));
+                               return c != 0 ? c : na - nb;
+                             });
+  }
+  if (sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return sqlite3_errmsg(db.get());
+  }
+  return {};
+}
+
+// The layout table can still match when the table of the records was changed behind the
+// driver's back; its records could then not be read or written.
+TEST(KeyedFile, ARecordsTableChangedBesideItsLayoutIsAnInvalidRecordDeclaration) {
+  ScratchDir dir;
+  const std::string path = dir / "ZOVRestyle";
+  const std::vector<FileKey> keys = {Key({{kName, false}}, false, true)};
+  Row row;
+  {
+    auto file = RowFile(path, row, keys);
+    ASSERT_TRUE(file->Open());
+    ASSERT_TRUE(AddRow(*file, row, "kept", 1, "note"));
+  }
+  const std::string bytes = keyed_test::ReadBytes(path);
+  const char* const kChanges[] = {
+      "ALTER TABLE records DROP COLUMN NOTE",
+      "ALTER TABLE records ADD COLUMN EXTRA TEXT NOT NULL DEFAULT ''",
+      "ALTER TABLE records RENAME COLUMN NOTE TO REMARK",
+      "CREATE TABLE copy AS SELECT * FROM records; DROP TABLE records; "
+      "ALTER TABLE copy RENAME TO records",
+      "DROP TABLE records",
+  };
+  for (const char* change : kChanges) {
+    SCOPED_TRACE(change);
+    keyed_test::WriteBytes(path, bytes);
+    EXPECT_EQ(ChangeByHand(path, change), "");
+    auto file = RowFile(path, row, keys);
+    EXPECT_FALSE(file->Open(kReadWrite | kDenyNone));
+    EXPECT_EQ(ErrorCode(), 47);
+    EXPECT_EQ(Error(), "Invalid Record Declaration");
+    EXPECT_FALSE(file->is_open());
+  }
+  // The file as the driver made it opens.
+  keyed_test::WriteBytes(path, bytes);
+  auto file = RowFile(path, row, keys);
+  EXPECT_TRUE(file->Open(kReadWrite | kDenyNone)) << Error();
+}
+
+// The tables as the driver has always made them, written out by hand: a file that an earlier
+// version of the program made opens and reads, with no question about its structure.
+TEST(KeyedFile, AFileMadeByEarlierVersionsOpens) {
+  ScratchDir dir;
+  const std::string path = dir / "ZOVRestyle";
+  ASSERT_EQ(
+      ChangeByHand(path,
+                   "CREATE TABLE layout(line INTEGER PRIMARY KEY, declaration TEXT NOT NULL);"
+                   "CREATE TABLE records(\"~pos\" INTEGER PRIMARY KEY,"
+                   " \"NAME\" TEXT NOT NULL DEFAULT '', \"NUMBER\" INTEGER NOT NULL DEFAULT 0,"
+                   " \"NOTE\" TEXT NOT NULL DEFAULT '');"
+                   "CREATE UNIQUE INDEX key1 ON records(\"NAME\" COLLATE PEXNOCASE);"
+                   "INSERT INTO layout(declaration) VALUES('FIELD NAME CSTRING(21)'),"
+                   " ('FIELD NUMBER LONG'), ('FIELD NOTE STRING(40)'),"
+                   " ('KEY UNIQUE NOCASE +NAME');"
+                   "INSERT INTO records(NAME, NUMBER, NOTE) VALUES('kept', 1, 'note')"),
+      "");
+  Row row;
+  auto file = RowFile(path, row, {Key({{kName, false}}, false, true)}, false);
+  ASSERT_TRUE(file->Open(kReadWrite | kDenyNone)) << Error() << " " << FileError();
+  ASSERT_TRUE(file->SetKey(0, false));
+  EXPECT_EQ(ReadOn(*file, row), Tags{"kept1"});
+  row.NAME = "KEPT";  // the key ignores case
+  ASSERT_TRUE(file->Get(0)) << Error();
+  EXPECT_EQ(Tag(row) + " " + Clip(row.NOTE.view()), "kept1 note");
+}
+
 TEST(KeyedFile, RemoveDeletesAClosedFile) {
   ScratchDir dir;
   Row row;
@@ -764,6 +912,57 @@ TEST(KeyedFile, RemoveDeletesAClosedFile) {
   EXPECT_FALSE(Exists(dir / "GONE"));
   EXPECT_FALSE(Remove(*file));
   EXPECT_EQ(ErrorCode(), 2);
+}
+
+// Another tool that had a keyed file open with a write-ahead log and was killed leaves the
+// log beside it, and SQLite lays a log's pages over any database of that name: the file that
+// replaces it must not take them.
+TEST(KeyedFile, ALogLeftBesideAFileIsNotReadIntoTheFileThatReplacesIt) {
+  ScratchDir dir;
+  Row row;
+  const std::string path = dir / "ZOVRestyle";
+  const std::string sound = dir / "SOUND";
+  {
+    auto file = RowFile(sound, row, {});
+    ASSERT_TRUE(file->Open());
+    ASSERT_TRUE(AddRow(*file, row, "copied", 1));
+  }
+  struct Case {
+    const char* name;
+    std::function<bool(File&)> replace;
+    Tags rows;  // what the new file holds
+  };
+  const Case kCases[] = {
+      {"CREATE", [](File& f) { return f.Create(); }, {}},
+      {"REMOVE, then CREATE", [](File& f) { return Remove(f) && f.Create(); }, {}},
+      {"COPY over it", [&](File& f) { return Copy(sound, f.name()); }, {"copied1"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    auto file = RowFile(path, row, {});
+    ASSERT_TRUE(file->Create());
+    keyed_test::Child tool([&](keyed_test::Child&) {
+      sqlite3* db = nullptr;
+      if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return 1;
+      // Ends without closing the connection, as a killed process does: the log stays.
+      return sqlite3_exec(db,
+                          "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+                          "INSERT INTO records(NAME, NUMBER) VALUES('logged', 2)",
+                          nullptr, nullptr, nullptr) == SQLITE_OK
+                 ? 0
+                 : 2;
+    });
+    ASSERT_TRUE(tool.started());
+    const int status = tool.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(Exists(path + "-wal"));
+
+    ASSERT_TRUE(c.replace(*file)) << Error() << " " << FileError();
+    ASSERT_TRUE(file->Open()) << Error() << " " << FileError();
+    ASSERT_TRUE(file->Set());
+    EXPECT_EQ(ReadOn(*file, row), c.rows);
+    ASSERT_TRUE(file->Close());
+  }
 }
 
 TEST(KeyedFile, FileNamePropertyChoosesTheFileBeforeOpen) {

@@ -2,10 +2,16 @@
 // and helpers that declare files over it and list their records.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <signal.h>
@@ -145,6 +151,38 @@ inline bool AddRow(File& file, Row& row, std::string_view name, int32_t number,
   row.NUMBER = number;
   row.NOTE = note;
   return file.Add();
+}
+
+// The whole content of the file at `path`; empty when there is none.
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+inline void WriteBytes(const std::string& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// `n` bytes of garbage, the same for the same `seed`.
+inline std::string RandomBytes(size_t n, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::string out(n, '\0');
+  for (char& c : out) c = static_cast<char>(random() & 0xFF);
+  return out;
+}
+
+// The damage that a torn write, a full disk or a failing disk leaves in a keyed file:
+// the database `bytes` cut after its first `keep` bytes, or with page `page` (counted from 1)
+// overwritten with garbage.
+inline std::string CutShort(std::string bytes, size_t keep = 8192) {
+  bytes.resize(std::min(bytes.size(), keep));
+  return bytes;
+}
+inline std::string TornPage(std::string bytes, size_t page) {
+  // The page size, big-endian at offset 16 of the header.
+  const size_t size = (static_cast<uint8_t>(bytes[16]) << 8) | static_cast<uint8_t>(bytes[17]);
+  const size_t from = (page - 1) * size;
+  if (from + size <= bytes.size()) bytes.replace(from, size, RandomBytes(size, 57));
+  return bytes;
 }
 
 }  // namespace platform::files::keyed_test

@@ -130,8 +130,12 @@ Result<std::string> Serialize(sqlite3* db, const char* schema) {
   return out;
 }
 
+void RemoveSideFiles(const std::string& path) {
+  for (const char* side : {"-journal", "-wal", "-shm"}) ::unlink((path + side).c_str());
+}
+
 Status ReplaceDatabaseFile(const std::string& path, std::string_view bytes) {
-  ::unlink((path + "-journal").c_str());
+  RemoveSideFiles(path);
   return WriteFileAtomically(path, bytes);
 }
 

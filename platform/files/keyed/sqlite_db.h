@@ -60,9 +60,13 @@ Status Exec(sqlite3* db, const std::string& sql);
 // The whole database `schema` of `db` as the bytes of a database file.
 Result<std::string> Serialize(sqlite3* db, const char* schema = "main");
 
+// Removes the files SQLite keeps beside the database `path` (rollback journal, write-ahead
+// log and its index). SQLite reads them with any database of that name: a journal would be
+// rolled back into a new file, a log's pages laid over it.
+void RemoveSideFiles(const std::string& path);
+
 // Writes `bytes` as the database file `path`, replacing what is there atomically: a crash
-// leaves the old file or the whole new one. A journal the old file left is removed first,
-// so it can never be replayed into the new file.
+// leaves the old file or the whole new one. The old file's side files are removed first.
 Status ReplaceDatabaseFile(const std::string& path, std::string_view bytes);
 
 // "name" quoted as an SQL identifier.
