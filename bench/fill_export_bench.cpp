@@ -12,7 +12,6 @@
 // Debian's python3 with python3-pyodbc (PEX_BENCH_PYTHON names another interpreter); without
 // it the peer's lines say so and the rest runs.
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -31,9 +30,9 @@
 #include <sqlext.h>
 #include <unistd.h>
 
+#include "app/pexol005.h"
 #include "catalog/odbc_query.h"
 #include "platform/core/error_state.h"
-#include "platform/core/fixed_string.h"
 #include "platform/core/message.h"
 #include "platform/core/process.h"
 #include "platform/core/queue.h"
@@ -47,12 +46,10 @@
 namespace {
 
 namespace files = platform::files;
-using platform::FixedString;
 using platform::testing::OdbcBackend;
 using platform::testing::OdbcSources;
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kResultFields = 25;
 constexpr size_t kColumns = 10;
 constexpr std::string_view kTable = "bench_rows";
 constexpr std::string_view kSelect =
@@ -61,32 +58,9 @@ constexpr std::string_view kSelect =
 constexpr const char* kPeerScript = PEX_BENCH_PEER_SCRIPT;
 constexpr const char* kPeerPython = "/usr/bin/python3";
 
-// The window's result queue and the export file's record share this layout: 25 STRING(255)
-// fields, so a queue row is copied into the file's record whole.
-struct ResultRecord {
-  std::array<FixedString<255>, kResultFields> FIELD;
-  static const platform::RecordLayout& Layout();
-};
-
-template <size_t I>
-platform::FieldInfo ResultField() {
-  static const std::string name = "FIELD" + std::to_string(I + 1);
-  return platform::FieldInfo{
-      name, platform::FieldType::kString, 255, 0, [](void* r) -> void* {
-        return static_cast<platform::TextBase*>(&static_cast<ResultRecord*>(r)->FIELD[I]);
-      }};
-}
-
-template <size_t... I>
-std::vector<platform::FieldInfo> ResultFields(std::index_sequence<I...>) {
-  return {ResultField<I>()...};
-}
-
-const platform::RecordLayout& ResultRecord::Layout() {
-  static const platform::RecordLayout layout(
-      "ODB", ResultFields(std::make_index_sequence<kResultFields>()));
-  return layout;
-}
+// The window's result queue and the export file's record: 25 STRING(255) fields, so a queue
+// row is copied into the file's record whole.
+using ResultRecord = app::ResultQueueRecord;
 
 // Texts of 5 to 30 bytes cut from this line at offsets and lengths that vary by row, the same
 // expression on both servers.
@@ -253,8 +227,8 @@ struct ExportResult {
 };
 
 // The window's export of the filled queue: the header row goes back to position 1, then
-// CREATE, OPEN 22h, STREAM, SET, GET and ADD of every row, FLUSH and CLOSE, and the header
-// row leaves the queue again.
+// CREATE, OPEN 22h, STREAM, SET; every row copied into the file's record and ADDed; FLUSH and
+// CLOSE, and the header row leaves the queue again.
 [[gnu::noinline]] ExportResult Export(platform::Queue<ResultRecord>& queue,
                                       const std::string& path) {
   ExportResult r;
@@ -273,8 +247,7 @@ struct ExportResult {
   out.Stream();
   out.Set();
   for (size_t i = 1; i <= queue.Records(); ++i) {
-    queue.Get(i);
-    record = queue.buffer;
+    queue.CopyEntry(i, record);
     if (!out.Add()) {
       std::fprintf(stderr, "ADD failed on row %zu: %s\n", i, platform::Error().c_str());
       return r;
