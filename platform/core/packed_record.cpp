@@ -118,21 +118,15 @@ std::string_view TextAt(const uint8_t* p) {
 
 }  // namespace
 
-void PackedRecord::Builder::Text(std::string_view text) {
-  if (given_ >= layout_.FieldCount()) return;
-  const FieldInfo& f = layout_.fields()[given_++];
+void PackedRecord::Builder::Put(const FieldInfo& f, std::string_view text) {
   if (IsTextField(f)) {
     text = FitText(f, text);
     uint8_t* p =
         PutLength(Reserve(bytes_, capacity_, used_, kMaxLengthBytes + text.size()), text.size());
     if (!text.empty()) std::memcpy(p, text.data(), text.size());
     used_ = static_cast<size_t>(p - bytes_.get()) + text.size();
-  } else {
-    Number(f, text);
+    return;
   }
-}
-
-void PackedRecord::Builder::Number(const FieldInfo& f, std::string_view text) {
   // A number takes its native bytes, converted as SetFieldText converts a text.
   union {
     Decimal decimal;

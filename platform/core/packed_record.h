@@ -17,7 +17,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -55,15 +57,31 @@ class PackedRecord {
     Builder& operator=(const Builder&) = delete;
 
     // The next field (field 1 first) from `text`, as SetFieldText assigns it. A text past the
-    // last field is dropped.
-    void Text(std::string_view text);
+    // last field is dropped. Inline for the usual case, a short text into a text field with
+    // room left, since a row's values come one at a time.
+    void Text(std::string_view text) {
+      const std::span<const FieldInfo> fields = layout_.fields();
+      if (given_ >= fields.size()) return;
+      const FieldInfo& f = fields[given_++];
+      if (IsTextField(f)) {
+        text = FitText(f, text);
+        if (text.size() < 0x80 && used_ + 1 + text.size() <= capacity_) {
+          uint8_t* p = bytes_.get() + used_;
+          *p = static_cast<uint8_t>(text.size());  // a length below 128 takes one byte
+          if (!text.empty()) std::memcpy(p + 1, text.data(), text.size());
+          used_ += 1 + text.size();
+          return;
+        }
+      }
+      Put(f, text);
+    }
     // The record of the fields given, every field after them cleared (texts blank, numbers
     // 0), as packing a record with those values would give it. Starts the next record.
     PackedRecord Finish();
 
    private:
-    // Text() of a number field, apart so that the texts' path stays short.
-    [[gnu::noinline]] void Number(const FieldInfo& f, std::string_view text);
+    // Text() of field `f` beyond the inline case: a long text, more room, a number.
+    void Put(const FieldInfo& f, std::string_view text);
 
     const RecordLayout& layout_;
     size_t given_ = 0;  // fields of the record so far
