@@ -394,7 +394,7 @@ class BrowseODBCconnectionWindow final : public ProcedureWindow {
       file.Set();
       bool written = true;
       for (size_t i = 1; written && i <= loc_.Results.Records(); ++i) {
-        loc_.ODBCGROUP = loc_.Results.entry(i);
+        loc_.Results.CopyEntry(i, loc_.ODBCGROUP);
         written = file.Add();
         if (!written) ShowExportError(kAddFailed, name);
       }

@@ -1,33 +1,40 @@
 // Fill and export benchmark of the query window's result: ODBCQueryClass::FillQueue of a
 // large result against a bare SQLFetch/SQLGetData loop over the same rows and columns, the
-// peak memory of the filled queue against the result's text size, and the export of the
-// queue to a semicolon file through the BASIC driver. Prints one table per data source.
+// peak memory of the filled queue against the result's text size, the export of the queue to
+// a semicolon file through the BASIC driver against the disk's own speed for the same bytes,
+// and the whole path (Execute, FillQueue, export) against a user's own pyodbc + csv script
+// that writes the same file (pyodbc_csv_export.py, run as a second program). Prints one table
+// per data source.
 //
 //   pex_fill_export_bench [--backend=sqlite|postgres] [--rows=N] [--rounds=N]
 //
-// PostgreSQL needs the server of scripts/with-pg; scripts/bench runs both.
+// PostgreSQL needs the server of scripts/with-pg; scripts/bench runs both. The peer needs
+// Debian's python3 with python3-pyodbc (PEX_BENCH_PYTHON names another interpreter); without
+// it the peer's lines say so and the rest runs.
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <unistd.h>
 
+#include "app/pexol005.h"
 #include "catalog/odbc_query.h"
 #include "platform/core/error_state.h"
-#include "platform/core/fixed_string.h"
 #include "platform/core/message.h"
+#include "platform/core/process.h"
 #include "platform/core/queue.h"
 #include "platform/core/record.h"
 #include "platform/files/basic_driver.h"
@@ -39,43 +46,21 @@
 namespace {
 
 namespace files = platform::files;
-using platform::FixedString;
 using platform::testing::OdbcBackend;
 using platform::testing::OdbcSources;
 using Clock = std::chrono::steady_clock;
 
-constexpr size_t kResultFields = 25;
 constexpr size_t kColumns = 10;
 constexpr std::string_view kTable = "bench_rows";
 constexpr std::string_view kSelect =
     "SELECT id, name, street, city, country, email, note, code, qty, price FROM bench_rows";
+// The peer and the interpreter it runs with (Debian's, where python3-pyodbc installs).
+constexpr const char* kPeerScript = PEX_BENCH_PEER_SCRIPT;
+constexpr const char* kPeerPython = "/usr/bin/python3";
 
-// The window's result queue and the export file's record share this layout: 25 STRING(255)
-// fields, so a queue row is copied into the file's record whole.
-struct ResultRecord {
-  std::array<FixedString<255>, kResultFields> FIELD;
-  static const platform::RecordLayout& Layout();
-};
-
-template <size_t I>
-platform::FieldInfo ResultField() {
-  static const std::string name = "FIELD" + std::to_string(I + 1);
-  return platform::FieldInfo{
-      name, platform::FieldType::kString, 255, 0, [](void* r) -> void* {
-        return static_cast<platform::TextBase*>(&static_cast<ResultRecord*>(r)->FIELD[I]);
-      }};
-}
-
-template <size_t... I>
-std::vector<platform::FieldInfo> ResultFields(std::index_sequence<I...>) {
-  return {ResultField<I>()...};
-}
-
-const platform::RecordLayout& ResultRecord::Layout() {
-  static const platform::RecordLayout layout(
-      "ODB", ResultFields(std::make_index_sequence<kResultFields>()));
-  return layout;
-}
+// The window's result queue and the export file's record: 25 STRING(255) fields, so a queue
+// row is copied into the file's record whole.
+using ResultRecord = app::ResultQueueRecord;
 
 // Texts of 5 to 30 bytes cut from this line at offsets and lengths that vary by row, the same
 // expression on both servers.
@@ -154,7 +139,7 @@ struct LoopResult {
 
 // The bare loop: its own connection, SQLExecDirect, then SQLFetch and SQLGetData(SQL_C_CHAR)
 // into one buffer for every column of every row.
-LoopResult BareLoop(const std::string& connect) {
+[[gnu::noinline]] LoopResult BareLoop(const std::string& connect) {
   LoopResult r;
   auto env = files::OdbcEnvironment::Allocate(SQL_NULL_HANDLE);
   if (!env.ok()) return r;
@@ -205,7 +190,9 @@ struct FillResult {
 
 // Execute and FillQueue, unlimited, as the query window runs them; the queue keeps the rows.
 // `cold` first hands the free memory back to the system, so the queue grows in new pages.
-FillResult Fill(files::File& odbc_file, platform::Queue<ResultRecord>& queue, bool cold) {
+// (Each step of the path is a function of its own, so that a profile shows it apart.)
+[[gnu::noinline]] FillResult Fill(files::File& odbc_file, platform::Queue<ResultRecord>& queue,
+                                  bool cold) {
   FillResult r;
   catalog::ODBCQueryClass query;
   query.Init(odbc_file);
@@ -223,6 +210,10 @@ FillResult Fill(files::File& odbc_file, platform::Queue<ResultRecord>& queue, bo
   r.seconds = Seconds(start);
   r.peak_growth = ProcStatusBytes("VmHWM") - rss_before;
   r.rows = static_cast<int64_t>(queue.Records()) - 1;
+  // The window shows row 1 as the list's column headers and takes it out of the queue; the
+  // buffer keeps it for the export.
+  queue.Get(1);
+  queue.Delete();
   odbc_file.Close();
   r.queue_heap = HeapInUse() - heap_before;
   r.ok = true;
@@ -236,9 +227,10 @@ struct ExportResult {
 };
 
 // The window's export of the filled queue: the header row goes back to position 1, then
-// CREATE, OPEN 22h, STREAM, SET, GET and ADD of every row, FLUSH and CLOSE, and the header
-// row leaves the queue again.
-ExportResult Export(platform::Queue<ResultRecord>& queue, const std::string& path) {
+// CREATE, OPEN 22h, STREAM, SET; every row copied into the file's record and ADDed; FLUSH and
+// CLOSE, and the header row leaves the queue again.
+[[gnu::noinline]] ExportResult Export(platform::Queue<ResultRecord>& queue,
+                                      const std::string& path) {
   ExportResult r;
   ResultRecord record;
   files::FileDeclaration decl;
@@ -255,8 +247,7 @@ ExportResult Export(platform::Queue<ResultRecord>& queue, const std::string& pat
   out.Stream();
   out.Set();
   for (size_t i = 1; i <= queue.Records(); ++i) {
-    queue.Get(i);
-    record = queue.buffer;
+    queue.CopyEntry(i, record);
     if (!out.Add()) {
       std::fprintf(stderr, "ADD failed on row %zu: %s\n", i, platform::Error().c_str());
       return r;
@@ -270,6 +261,70 @@ ExportResult Export(platform::Queue<ResultRecord>& queue, const std::string& pat
   std::error_code ec;
   r.bytes = static_cast<int64_t>(std::filesystem::file_size(path, ec));
   r.ok = !ec;
+  return r;
+}
+
+int64_t LineCount(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The disk's own speed for the export's bytes: `bytes` written into a new file beside the
+// export in 64 KiB writes (as the export hands its lines on), synced and closed. Negative
+// when a write failed.
+[[gnu::noinline]] double DiskSeconds(const std::string& path, std::string_view bytes) {
+  constexpr size_t kChunk = 64 * 1024;
+  const Clock::time_point start = Clock::now();
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  bool ok = true;
+  for (size_t at = 0; ok && at < bytes.size(); at += kChunk) {
+    const size_t n = std::min(kChunk, bytes.size() - at);
+    ok = write(fd, bytes.data() + at, n) == static_cast<ssize_t>(n);
+  }
+  ok = fdatasync(fd) == 0 && ok;
+  ok = close(fd) == 0 && ok;
+  const double seconds = Seconds(start);
+  std::filesystem::remove(path);
+  return ok ? seconds : -1;
+}
+
+struct PeerResult {
+  double seconds = 0;          // the script's own time, from its statement to its synced file
+  double process_seconds = 0;  // the whole run, interpreter and connection included
+  int64_t lines = 0;           // in its file
+  bool same_lines = false;     // as many as in the program's export
+  bool ok = false;
+};
+
+// The peer: pyodbc_csv_export.py over the same source and rows, writing `path`; its lines are
+// counted against the program's `export_path`.
+[[gnu::noinline]] PeerResult Peer(const std::string& connect, const std::string& path,
+                                  const std::string& export_path) {
+  PeerResult r;
+  const char* python = std::getenv("PEX_BENCH_PYTHON");
+  const std::string timing = path + ".seconds";
+  const Clock::time_point start = Clock::now();
+  platform::Result<int> run =
+      platform::Run(python != nullptr ? python : kPeerPython,
+                    {kPeerScript, connect, std::string(kSelect), path, timing}, /*wait=*/true);
+  r.process_seconds = Seconds(start);
+  if (!run.ok() || run.value() != 0) {
+    std::fprintf(stderr, "   the peer did not run (%s, exit code %d)\n",
+                 run.ok() ? "ran" : run.status().ToString().c_str(), run.ok() ? run.value() : -1);
+    return r;
+  }
+  r.seconds = std::atof(ReadBytes(timing).c_str());
+  r.lines = LineCount(path);
+  r.same_lines = r.lines == LineCount(export_path);
+  std::filesystem::remove(timing);
+  std::filesystem::remove(path);
+  r.ok = r.seconds > 0;
   return r;
 }
 
@@ -305,6 +360,13 @@ double Mb(int64_t bytes) { return static_cast<double>(bytes) / 1e6; }
 
 const char* Verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// The targets.
+constexpr double kFillShare = 0.90;   // FillQueue's speed against the bare loop's
+constexpr double kQueueMemory = 1.4;  // the queue's memory against the result's text
+constexpr double kExportRate = 600;   // MB/s
+constexpr double kPathFactor = 1.35;  // Execute + FillQueue + export against the bare loop
+constexpr double kPeerFactor = 2.5;   // the peer's time against the program's path
+
 // Runs every measurement on one source and prints its table; false when something failed.
 bool RunBackend(OdbcBackend backend, const Options& o) {
   const std::string_view name = platform::testing::OdbcBackendName(backend);
@@ -325,14 +387,24 @@ bool RunBackend(OdbcBackend backend, const Options& o) {
   decl.owner = connect;
   files::File odbc_file(std::move(decl), files::MakeOdbcDriver());
   platform::Queue<ResultRecord> queue;
+  const std::string export_path = OdbcSources::Get().directory() + "/Result.csv";
+  const std::string disk_path = OdbcSources::Get().directory() + "/Disk.bin";
+  const std::string peer_path = OdbcSources::Get().directory() + "/Peer.csv";
 
   // The first fill runs in a heap that has not held a result yet, so its peak is the queue's.
   const FillResult first = Fill(odbc_file, queue, /*cold=*/true);
   if (!first.ok) return false;
-  // Then rounds of both loops, each starting with the queue emptied, as the window's next
-  // execution does; the best of each counts.
-  FillResult best_fill;
+  // Then rounds of every step, each starting with the queue emptied, as the window's next
+  // execution does; the best of each counts. A round runs the bare loop, Execute and
+  // FillQueue, the export of that fill, the disk with the export's bytes and the peer, so
+  // all of them meet the same load.
   LoopResult best_bare;
+  FillResult best_fill;
+  ExportResult best_export;
+  double best_path = 0;  // Execute + FillQueue + export of one round
+  double best_disk = 0;
+  PeerResult best_peer;
+  bool peer_same = true;  // every run of the peer wrote as many lines as the export
   for (int round = 0; round < o.rounds; ++round) {
     queue.Free();
     LoopResult bare = BareLoop(connect);
@@ -344,6 +416,20 @@ bool RunBackend(OdbcBackend backend, const Options& o) {
     FillResult fill = Fill(odbc_file, queue, /*cold=*/false);
     if (!fill.ok) return false;
     if (!best_fill.ok || fill.seconds < best_fill.seconds) best_fill = fill;
+    ExportResult e = Export(queue, export_path);
+    if (!e.ok) {
+      std::fprintf(stderr, "the export failed\n");
+      return false;
+    }
+    if (!best_export.ok || e.seconds < best_export.seconds) best_export = e;
+    if (best_path == 0 || fill.seconds + e.seconds < best_path)
+      best_path = fill.seconds + e.seconds;
+    const double disk = DiskSeconds(disk_path, ReadBytes(export_path));
+    if (disk > 0 && (best_disk == 0 || disk < best_disk)) best_disk = disk;
+    PeerResult peer = Peer(connect, peer_path, export_path);
+    if (peer.ok && (!best_peer.ok || peer.seconds < best_peer.seconds)) best_peer = peer;
+    if (peer.ok) peer_same = peer_same && peer.same_lines;
+    std::filesystem::remove(export_path);
   }
   if (best_fill.rows != best_bare.rows) {
     std::fprintf(stderr, "FillQueue read %lld rows, the bare loop %lld\n",
@@ -354,40 +440,50 @@ bool RunBackend(OdbcBackend backend, const Options& o) {
   const double bare_rate = static_cast<double>(best_bare.rows) / best_bare.seconds;
   const double fill_rate = static_cast<double>(best_fill.rows) / best_fill.seconds;
   const double share = fill_rate / bare_rate;
-  const double memory_factor =
-      static_cast<double>(first.peak_growth) / static_cast<double>(best_bare.text_bytes);
+  const double text = static_cast<double>(best_bare.text_bytes);
+  const double peak_factor = static_cast<double>(first.peak_growth) / text;
+  const double heap_factor = static_cast<double>(first.queue_heap) / text;
   std::printf("   bare SQLFetch/SQLGetData loop  %8.3f s  %10.0f rows/s  (statement %.3f s)\n",
               best_bare.seconds, bare_rate, best_bare.execute_seconds);
   std::printf(
       "   Execute + FillQueue            %8.3f s  %10.0f rows/s  (statement %.3f s)  %5.1f%% of "
-      "bare  (>= 70%%: %s)\n",
-      best_fill.seconds, fill_rate, best_fill.execute_seconds, share * 100, Verdict(share >= 0.70));
+      "bare  (>= %.0f%%: %s)\n",
+      best_fill.seconds, fill_rate, best_fill.execute_seconds, share * 100, kFillShare * 100,
+      Verdict(share >= kFillShare));
   std::printf("   first FillQueue into fresh memory %8.3f s  %10.0f rows/s\n", first.seconds,
               static_cast<double>(first.rows) / first.seconds);
-  const double heap_factor =
-      static_cast<double>(first.queue_heap) / static_cast<double>(best_bare.text_bytes);
-  std::printf("   result text %.1f MB; queue peak RSS growth %.1f MB, %.2f x  (<= 2 x: %s)\n",
-              Mb(best_bare.text_bytes), Mb(first.peak_growth), memory_factor,
-              Verdict(memory_factor <= 2.0));
-  std::printf("   queue heap in use %.1f MB, %.2f x the text, %.0f bytes a row\n",
+  std::printf("   result text %.1f MB; queue peak RSS growth %.1f MB, %.2f x  (<= %.1f x: %s)\n",
+              Mb(best_bare.text_bytes), Mb(first.peak_growth), peak_factor, kQueueMemory,
+              Verdict(peak_factor <= kQueueMemory));
+  std::printf("   queue heap in use %.1f MB, %.2f x the text, %.0f bytes a row  (<= %.1f x: %s)\n",
               Mb(first.queue_heap), heap_factor,
-              static_cast<double>(first.queue_heap) / static_cast<double>(first.rows + 1));
-  const std::string path = OdbcSources::Get().directory() + "/Result.csv";
-  ExportResult best_export;
-  for (int round = 0; round < o.rounds; ++round) {
-    ExportResult e = Export(queue, path);
-    if (!e.ok) {
-      std::fprintf(stderr, "the export failed\n");
-      return false;
-    }
-    if (!best_export.ok || e.seconds < best_export.seconds) best_export = e;
-  }
-  std::filesystem::remove(path);
+              static_cast<double>(first.queue_heap) / static_cast<double>(first.rows + 1),
+              kQueueMemory, Verdict(heap_factor <= kQueueMemory));
   const double export_rate = Mb(best_export.bytes) / best_export.seconds;
   std::printf(
-      "   export of %lld lines           %8.3f s  %7.1f MB/s (%.1f MB)  (>= 100 MB/s: %s)\n",
+      "   export of %lld lines           %8.3f s  %7.1f MB/s (%.1f MB)  (>= %.0f MB/s: %s)\n",
       static_cast<long long>(best_fill.rows + 1), best_export.seconds, export_rate,
-      Mb(best_export.bytes), Verdict(export_rate >= 100));
+      Mb(best_export.bytes), kExportRate, Verdict(export_rate >= kExportRate));
+  if (best_disk > 0) {
+    std::printf(
+        "   disk: the same bytes written and synced %8.3f s  %7.1f MB/s; the export runs at "
+        "%.0f%% of it\n",
+        best_disk, Mb(best_export.bytes) / best_disk, best_disk / best_export.seconds * 100);
+  }
+  const double path_factor = best_path / best_bare.seconds;
+  std::printf("   Execute + FillQueue + export   %8.3f s  %.2f x the bare loop  (<= %.2f x: %s)\n",
+              best_path, path_factor, kPathFactor, Verdict(path_factor <= kPathFactor));
+  if (best_peer.ok) {
+    const double peer_factor = best_peer.seconds / best_path;
+    std::printf(
+        "   pyodbc + csv                   %8.3f s  (%.3f s with start and connection)  %.2f x "
+        "the program's path  (>= %.1f x: %s); %lld lines, %s\n",
+        best_peer.seconds, best_peer.process_seconds, peer_factor, kPeerFactor,
+        Verdict(peer_factor >= kPeerFactor), static_cast<long long>(best_peer.lines),
+        peer_same ? "as the export" : "NOT as the export");
+  } else {
+    std::printf("   pyodbc + csv: not run\n");
+  }
   std::fflush(stdout);
   (void)OdbcSources::Get().RunSql(backend, {"DROP TABLE bench_rows"});
   return true;

@@ -240,14 +240,16 @@ bool ODBCQueryClass::FillQueue(platform::QueueBase& queue, int32_t maximum, bool
       if (cut) KeepFetchError();
       break;
     }
+    // Each value goes from the column buffer straight into the row's packed entry; the
+    // fields past the columns stay blank, as in the cleared buffer.
     for (int32_t n = 1; n <= filled; ++n) {
       if (direct) {
-        queue.SetText(static_cast<size_t>(n), ReadColumnData(n));
+        queue.RowText(ReadColumnData(n));
       } else {
-        queue.SetText(static_cast<size_t>(n), ColumnValue(n));
+        queue.RowText(ColumnValue(n));
       }
     }
-    queue.Add();
+    queue.AddRow();
   }
   queue.Get(1);
   return cut;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
-#include <vector>
 
 #include "platform/core/fixed_string.h"
 #include "platform/core/number.h"
@@ -11,15 +10,8 @@
 namespace platform {
 namespace {
 
-// IsTextField, inlined: packing asks it of every field of every entry.
-inline bool IsText(const FieldInfo& f) {
-  return f.type == FieldType::kString || f.type == FieldType::kCString;
-}
-
-void* Addr(const FieldInfo& f, const void* record) { return f.address(const_cast<void*>(record)); }
-
-std::string_view TextOf(const FieldInfo& f, const void* record) {
-  return static_cast<const TextBase*>(Addr(f, record))->view();
+void* Addr(const FieldInfo& f, const void* record) {
+  return FieldAddress(f, const_cast<void*>(record));
 }
 
 // The bytes a number field takes: its native width.
@@ -104,6 +96,19 @@ const uint8_t* GetLength(const uint8_t* p, size_t& length) {
   }
 }
 
+// Makes room for `more` bytes behind the `used` of `bytes` (of `capacity`); answers where
+// they go.
+uint8_t* Reserve(std::unique_ptr<uint8_t[]>& bytes, size_t& capacity, size_t used, size_t more) {
+  if (used + more > capacity) {
+    const size_t size = std::max(2 * capacity, used + more + 256);
+    auto grown = std::make_unique_for_overwrite<uint8_t[]>(size);
+    if (used > 0) std::memcpy(grown.get(), bytes.get(), used);
+    bytes = std::move(grown);
+    capacity = size;
+  }
+  return bytes.get() + used;
+}
+
 // The text that starts at `p`.
 std::string_view TextAt(const uint8_t* p) {
   size_t length = 0;
@@ -113,6 +118,44 @@ std::string_view TextAt(const uint8_t* p) {
 
 }  // namespace
 
+void PackedRecord::Builder::Put(const FieldInfo& f, std::string_view text) {
+  if (IsTextField(f)) {
+    text = FitText(f, text);
+    uint8_t* p =
+        PutLength(Reserve(bytes_, capacity_, used_, kMaxLengthBytes + text.size()), text.size());
+    if (!text.empty()) std::memcpy(p, text.data(), text.size());
+    used_ = static_cast<size_t>(p - bytes_.get()) + text.size();
+    return;
+  }
+  // A number takes its native bytes, converted as SetFieldText converts a text.
+  union {
+    Decimal decimal;
+    uint8_t raw[8];
+  } value = {};
+  AssignNumber(f, &value, TextToNumber(text));
+  const size_t width = NumberWidth(f.type);
+  std::memcpy(Reserve(bytes_, capacity_, used_, width), value.raw, width);
+  used_ += width;
+}
+
+PackedRecord PackedRecord::Builder::Finish() {
+  // A cleared field packs as zero bytes: a text as its length 0, a number as 0.
+  if (cleared_from_ != given_) {
+    cleared_from_ = given_;
+    cleared_bytes_ = 0;
+    for (const FieldInfo& f : layout_.fields().subspan(std::min(given_, layout_.FieldCount()))) {
+      cleared_bytes_ += IsTextField(f) ? 1 : NumberWidth(f.type);
+    }
+  }
+  const size_t size = used_ + cleared_bytes_;
+  auto bytes = std::make_unique_for_overwrite<uint8_t[]>(size == 0 ? 1 : size);
+  if (used_ > 0) std::memcpy(bytes.get(), bytes_.get(), used_);
+  if (cleared_bytes_ > 0) std::memset(bytes.get() + used_, 0, cleared_bytes_);
+  used_ = 0;
+  given_ = 0;
+  return PackedRecord(std::move(bytes));
+}
+
 PackedRecord PackedRecord::Pack(const RecordLayout& layout, const void* record) {
   // A queue packs its buffer at every ADD and PUT, so each field is looked up once: the
   // fields are written in one pass into the thread's scratch space, then copied into one
@@ -120,27 +163,16 @@ PackedRecord PackedRecord::Pack(const RecordLayout& layout, const void* record) 
   thread_local std::unique_ptr<uint8_t[]> scratch;
   thread_local size_t scratch_size = 0;
   size_t used = 0;
-  // Makes room for `more` bytes behind the ones written.
-  auto reserve = [&](size_t more) {
-    if (used + more <= scratch_size) return;
-    const size_t size = std::max(2 * scratch_size, used + more + 256);
-    auto grown = std::make_unique_for_overwrite<uint8_t[]>(size);
-    if (used > 0) std::memcpy(grown.get(), scratch.get(), used);
-    scratch = std::move(grown);
-    scratch_size = size;
-  };
-  for (size_t n = 1; n <= layout.FieldCount(); ++n) {
-    const FieldInfo& f = layout.field(n);
-    if (IsText(f)) {
-      const std::string_view text = TextOf(f, record);
-      reserve(kMaxLengthBytes + text.size());
-      uint8_t* p = PutLength(scratch.get() + used, text.size());
+  for (const FieldInfo& f : layout.fields()) {
+    if (IsTextField(f)) {
+      const std::string_view text = TextFieldView(f, record);
+      uint8_t* p = PutLength(Reserve(scratch, scratch_size, used, kMaxLengthBytes + text.size()),
+                             text.size());
       if (!text.empty()) std::memcpy(p, text.data(), text.size());
       used = static_cast<size_t>(p - scratch.get()) + text.size();
     } else {
       const size_t width = NumberWidth(f.type);
-      reserve(width);
-      std::memcpy(scratch.get() + used, NumberBytes(f, record), width);
+      std::memcpy(Reserve(scratch, scratch_size, used, width), NumberBytes(f, record), width);
       used += width;
     }
   }
@@ -151,12 +183,14 @@ PackedRecord PackedRecord::Pack(const RecordLayout& layout, const void* record) 
 
 void PackedRecord::Unpack(const RecordLayout& layout, void* record) const {
   const uint8_t* p = bytes_.get();
-  for (size_t n = 1; n <= layout.FieldCount(); ++n) {
-    const FieldInfo& f = layout.field(n);
-    if (IsText(f)) {
+  for (const FieldInfo& f : layout.fields()) {
+    if (IsTextField(f)) {
       const std::string_view text = TextAt(p);
-      // Assigned as stored: the text was cut to the field's size when it was set.
-      static_cast<TextBase*>(Addr(f, record))->storage().assign(text.data(), text.size());
+      // Assigned as stored: the text was cut to the field's size when it was set. (Cleared
+      // and appended: into the room the field already has, without assign's overlap checks.)
+      std::string& stored = static_cast<TextBase*>(Addr(f, record))->storage();
+      stored.clear();
+      if (!text.empty()) stored.append(text.data(), text.size());
       p = reinterpret_cast<const uint8_t*>(text.data()) + text.size();
     } else {
       const size_t width = NumberWidth(f.type);
@@ -171,7 +205,7 @@ const uint8_t* PackedRecord::FieldAt(const RecordLayout& layout, size_t n) const
   const uint8_t* p = bytes_.get();
   for (size_t i = 1; i < n; ++i) {
     const FieldInfo& f = layout.field(i);
-    if (IsText(f)) {
+    if (IsTextField(f)) {
       size_t length = 0;
       p = GetLength(p, length) + length;
     } else {
@@ -184,14 +218,14 @@ const uint8_t* PackedRecord::FieldAt(const RecordLayout& layout, size_t n) const
 std::string PackedRecord::Text(const RecordLayout& layout, size_t n) const {
   const FieldInfo& f = layout.field(n);
   const uint8_t* p = FieldAt(layout, n);
-  if (IsText(f)) return std::string(TextAt(p));
+  if (IsTextField(f)) return std::string(TextAt(p));
   return NumberToText(ReadNumber(f.type, p));
 }
 
 double PackedRecord::Number(const RecordLayout& layout, size_t n) const {
   const FieldInfo& f = layout.field(n);
   const uint8_t* p = FieldAt(layout, n);
-  if (IsText(f)) return TextToNumber(TextAt(p));
+  if (IsTextField(f)) return TextToNumber(TextAt(p));
   return ReadNumber(f.type, p);
 }
 
@@ -200,7 +234,7 @@ int PackedRecord::CompareField(const RecordLayout& layout, size_t n, const Packe
   const FieldInfo& f = layout.field(n);
   const uint8_t* pa = a.FieldAt(layout, n);
   const uint8_t* pb = b.FieldAt(layout, n);
-  if (IsText(f)) return CompareText(TextAt(pa), TextAt(pb));
+  if (IsTextField(f)) return CompareText(TextAt(pa), TextAt(pb));
   const double x = ReadNumber(f.type, pa), y = ReadNumber(f.type, pb);
   return x < y ? -1 : (x > y ? 1 : 0);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/packed_record.h"
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,45 @@ TEST(PackedRecord, ComparesFieldsAsCompareFieldDoes) {
                 CompareField(layout.field(n), &a, &b));
       EXPECT_EQ(PackedRecord::CompareField(layout, n, pb, pa),
                 CompareField(layout.field(n), &b, &a));
+    }
+  }
+}
+
+// A record built from texts field by field is the record SetFieldText gives a cleared record:
+// texts cut and clipped as their fields keep them, numbers converted as assignment converts
+// them, every field not given cleared. One builder makes every record in turn.
+TEST(PackedRecord, BuilderGivesTheRecordThatAssigningTheTextsGives) {
+  struct Case {
+    std::string_view name;
+    std::vector<std::string> texts;
+  };
+  const std::string kLongUtf8 = std::string(298, 'x') + "\xC3\xA9";  // é across the 299th byte
+  const Case kCases[] = {
+      {"nothing given", {}},
+      {"the text only", {"abc"}},
+      {"a CSTRING keeps its blanks", {"  a b  "}},
+      {"a text cut on a character boundary", {kLongUtf8}},
+      {"numbers from texts", {"x", "300", "12.7", "-1", "1e3", "-5", "70000.9", "abc", "1.005"}},
+      {"a STRING cut and clipped", {"x", "1", "2", "3", "4", "5", "6", "7", "Thirteen  chars"}},
+      {"texts past the last field dropped", {"a", "1", "2", "3", "4", "5", "6", "7", "n", "more"}},
+      {"fewer again after more", {"z", "9"}},
+  };
+  const RecordLayout& layout = Mixed::Layout();
+  PackedRecord::Builder builder(layout);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Mixed assigned;
+    for (size_t i = 0; i < c.texts.size() && i < layout.FieldCount(); ++i) {
+      SetFieldText(layout.field(i + 1), &assigned, c.texts[i]);
+    }
+    for (const std::string& text : c.texts) builder.Text(text);
+    const PackedRecord built = builder.Finish();
+    Mixed back = Sample("stale");
+    built.Unpack(layout, &back);
+    for (size_t n = 1; n <= layout.FieldCount(); ++n) {
+      SCOPED_TRACE(layout.field(n).name);
+      EXPECT_EQ(GetFieldText(layout.field(n), &back), GetFieldText(layout.field(n), &assigned));
+      EXPECT_EQ(built.Text(layout, n), GetFieldText(layout.field(n), &assigned));
     }
   }
 }

@@ -50,6 +50,15 @@ void QueueBase::AddAt(size_t pos) {
   if (pos == 0) pos = 1;
   if (pos > Records() + 1) pos = Records() + 1;
   entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(pos - 1), PackBuffer());
+  Added(pos);
+}
+
+void QueueBase::AddRow() {
+  entries_.push_back(row_.Finish());
+  Added(Records());
+}
+
+void QueueBase::Added(size_t pos) {
   pointer_ = pos;
   has_current_ = true;
   KeepOrderAround(pos);

@@ -65,6 +65,13 @@ class QueueBase {
   void Add();
   void AddAt(size_t pos);
   void AddByKey(const QueueKey& key);
+  // ADD of a row given field by field, for readers that take a row's values one at a time
+  // (the columns of a result): RowText gives the row's next field (field 1 first) its text,
+  // assigned as SetText assigns it; AddRow adds the row at the end, every field not given
+  // cleared (texts blank, numbers 0), and starts the next. The buffer is neither read nor
+  // changed. Texts past the last field are dropped.
+  void RowText(std::string_view text) { row_.Text(text); }
+  void AddRow();
   // GET by position; GET the first entry whose key fields equal the buffer's. Both post 30
   // when there is none, leaving the buffer as it was. GET by key takes logarithmic time while
   // the queue is in the key's order (after SORT or ADD by it), else time linear in RECORDS.
@@ -110,12 +117,15 @@ class QueueBase {
   int Compare(const PackedRecord& a, const PackedRecord& b, const QueueKey& key) const;
   // Whether entry `pos` stands in sorted_by_'s order between its neighbours.
   bool InOrderAt(size_t pos) const;
+  // After entry `pos` was added: it is the current entry, and the order it broke is forgotten.
+  void Added(size_t pos);
   // After entry `pos` was added or written: forgets the order it broke.
   void KeepOrderAround(size_t pos);
   void Touch() { ++change_count_; }
 
   const RecordLayout& layout_;
   std::vector<PackedRecord> entries_;
+  PackedRecord::Builder row_{layout_};  // the row RowText is giving
   size_t pointer_ = 0;
   bool has_current_ = false;  // the entry at pointer_ is the one last added, read or written
   uint64_t change_count_ = 0;
@@ -136,9 +146,13 @@ class Queue final : public QueueBase {
   // A copy of entry `pos`, read without touching the buffer. REQUIRES: 1 <= pos <= Records().
   R entry(size_t pos) const {
     R r{};
-    packed_entry(pos).Unpack(layout(), &r);
+    CopyEntry(pos, r);
     return r;
   }
+  // Entry `pos` assigned to `record` (another record of the queue's type, such as a file's
+  // record laid out as the queue's), as a GET and an assignment of the buffer would, without
+  // touching the buffer. REQUIRES: 1 <= pos <= Records().
+  void CopyEntry(size_t pos, R& record) const { packed_entry(pos).Unpack(layout(), &record); }
 
   // A key part for the member `m` of the record.
   template <class T>

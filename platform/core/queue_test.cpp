@@ -277,5 +277,47 @@ TEST(Queue, EntryFieldsReadWithoutTouchingTheBuffer) {
   EXPECT_EQ(q.buffer.NAME, "kept");
 }
 
+// Rows given field by field land at the end as the texts assigned to a cleared buffer would;
+// the buffer itself is neither read nor changed.
+TEST(Queue, RowsGivenFieldByFieldAreAddedAtTheEndWithoutTheBuffer) {
+  Queue<Row> q;
+  AddRow(q, "first", 1, "ab");
+  q.buffer.NAME = "kept";
+  q.buffer.N = 99;
+  q.buffer.TAG = "kep";
+  q.RowText("second");
+  q.RowText("2.9");
+  q.AddRow();
+  q.RowText("third");  // N and TAG not given: cleared
+  q.AddRow();
+  EXPECT_EQ(Names(q), "first1,second2,third0");
+  EXPECT_EQ(q.Pointer(), 3u);
+  EXPECT_EQ(q.EntryText(3, 3), "");
+  EXPECT_EQ(q.buffer.NAME, "kept");
+  EXPECT_EQ(q.buffer.N, 99);
+  EXPECT_EQ(q.buffer.TAG, "kep");
+  // The entry added is the current one: PUT writes the buffer over it.
+  ASSERT_TRUE(q.Put());
+  EXPECT_EQ(Names(q), "first1,second2,kept99");
+}
+
+// An entry copied into another record of the queue's type replaces every field of it, longer
+// texts by shorter ones too, and leaves the buffer alone.
+TEST(Queue, CopyEntryAssignsAnotherRecordWithoutTheBuffer) {
+  Queue<Row> q;
+  AddRow(q, std::string(19, 'z'), 5, "long");
+  AddRow(q, "s", -1);
+  q.buffer.NAME = "kept";
+  Row other;
+  q.CopyEntry(1, other);
+  EXPECT_EQ(other.NAME.str(), std::string(19, 'z'));
+  EXPECT_EQ(other.TAG, "long");
+  q.CopyEntry(2, other);
+  EXPECT_EQ(other.NAME.str(), "s");
+  EXPECT_EQ(other.N, -1);
+  EXPECT_EQ(other.TAG.str(), "");
+  EXPECT_EQ(q.buffer.NAME, "kept");
+}
+
 }  // namespace
 }  // namespace platform

@@ -20,7 +20,9 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-void* Addr(const FieldInfo& f, const void* record) { return f.address(const_cast<void*>(record)); }
+void* Addr(const FieldInfo& f, const void* record) {
+  return FieldAddress(f, const_cast<void*>(record));
+}
 
 struct TextAccess {
   static std::string& Value(void* p) { return static_cast<TextBase*>(p)->storage(); }
@@ -64,10 +66,6 @@ std::string RecordLayout::Who(size_t n) const {
   return out;
 }
 
-bool IsTextField(const FieldInfo& f) {
-  return f.type == FieldType::kString || f.type == FieldType::kCString;
-}
-
 std::string GetFieldText(const FieldInfo& f, const void* record) {
   if (IsTextField(f)) return TextAccess::Value(Addr(f, record));
   return NumberToText(GetFieldNumber(f, record));
@@ -78,9 +76,7 @@ void SetFieldText(const FieldInfo& f, void* record, std::string_view text) {
     SetFieldNumber(f, record, TextToNumber(text));
     return;
   }
-  const size_t capacity = f.type == FieldType::kCString ? f.size - 1 : f.size;
-  text = CutUtf8(text, capacity);
-  if (f.type == FieldType::kString) text = ClipView(text);
+  text = FitText(f, text);
   TextAccess::Value(Addr(f, record)).assign(text.data(), text.size());
 }
 
@@ -109,7 +105,14 @@ double GetFieldNumber(const FieldInfo& f, const void* record) {
 }
 
 void SetFieldNumber(const FieldInfo& f, void* record, double value) {
-  void* p = Addr(f, record);
+  if (IsTextField(f)) {
+    SetFieldText(f, record, NumberToText(value));
+    return;
+  }
+  AssignNumber(f, Addr(f, record), value);
+}
+
+void AssignNumber(const FieldInfo& f, void* p, double value) {
   switch (f.type) {
     case FieldType::kByte:
       *static_cast<uint8_t*>(p) = ClampTo<uint8_t>(value);
@@ -136,7 +139,7 @@ void SetFieldNumber(const FieldInfo& f, void* record, double value) {
     }
     case FieldType::kString:
     case FieldType::kCString:
-      SetFieldText(f, record, NumberToText(value));
+      assert(false && "not a number field");
       return;
   }
 }

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -50,7 +51,15 @@ struct FieldInfo {
   uint32_t size;         // declared size: bytes of a text, 1/2/4/8 of a number, digits of a DECIMAL
   uint8_t decimals = 0;  // places of a DECIMAL
   void* (*address)(void* record);
+  // Where `address` finds the field, as bytes from the record's start, when that is known
+  // (Field and DecimalField measure it): FieldAddress then adds it instead of calling.
+  ptrdiff_t offset = -1;
 };
+
+// Where field `f` lies in `record`.
+inline void* FieldAddress(const FieldInfo& f, void* record) {
+  return f.offset >= 0 ? static_cast<char*>(record) + f.offset : f.address(record);
+}
 
 namespace detail {
 
@@ -105,6 +114,15 @@ struct MemberOf<T R::*> {
   using Type = T;
 };
 
+// `f` with its offset: where its address function finds it in a record of type R, measured
+// on one record of that type kept for the purpose.
+template <class R>
+FieldInfo Measured(FieldInfo f) {
+  static R probe{};
+  f.offset = static_cast<char*>(f.address(&probe)) - reinterpret_cast<char*>(&probe);
+  return f;
+}
+
 }  // namespace detail
 
 // The field table entry for the member `kMember`, stored under `name`.
@@ -112,16 +130,16 @@ template <auto kMember>
 FieldInfo Field(std::string_view name) {
   using M = detail::MemberOf<decltype(kMember)>;
   using T = typename M::Type;
-  return FieldInfo{name, detail::FieldTraits<T>::kType, detail::FieldTraits<T>::kSize, 0,
-                   [](void* r) -> void* {
-                     auto& member = static_cast<typename M::Record*>(r)->*kMember;
-                     // Text fields are reached through their common base, whatever their size.
-                     if constexpr (std::is_base_of_v<TextBase, T>) {
-                       return static_cast<TextBase*>(&member);
-                     } else {
-                       return &member;
-                     }
-                   }};
+  return detail::Measured<typename M::Record>(FieldInfo{
+      name, detail::FieldTraits<T>::kType, detail::FieldTraits<T>::kSize, 0, [](void* r) -> void* {
+        auto& member = static_cast<typename M::Record*>(r)->*kMember;
+        // Text fields are reached through their common base, whatever their size.
+        if constexpr (std::is_base_of_v<TextBase, T>) {
+          return static_cast<TextBase*>(&member);
+        } else {
+          return &member;
+        }
+      }});
 }
 
 // A DECIMAL(size, decimals) field.
@@ -129,9 +147,9 @@ template <auto kMember>
 FieldInfo DecimalField(std::string_view name, uint32_t size, uint8_t decimals) {
   using M = detail::MemberOf<decltype(kMember)>;
   static_assert(std::is_same_v<typename M::Type, Decimal>);
-  return FieldInfo{name, FieldType::kDecimal, size, decimals, [](void* r) -> void* {
-                     return &(static_cast<typename M::Record*>(r)->*kMember);
-                   }};
+  return detail::Measured<typename M::Record>(
+      FieldInfo{name, FieldType::kDecimal, size, decimals,
+                [](void* r) -> void* { return &(static_cast<typename M::Record*>(r)->*kMember); }});
 }
 
 class RecordLayout {
@@ -143,6 +161,8 @@ class RecordLayout {
   size_t FieldCount() const { return fields_.size(); }
   // REQUIRES: 1 <= n <= FieldCount().
   const FieldInfo& field(size_t n) const { return fields_[n - 1]; }
+  // Every field in order, field 1 first.
+  std::span<const FieldInfo> fields() const { return fields_; }
   // The number of the field named `name` ("TABLENAME" or "GTQ:TABLENAME", any case); 0 if none.
   size_t Find(std::string_view name) const;
   // The number of the field stored at `member` inside `record`; 0 if none.
@@ -162,10 +182,31 @@ RecordLayout MakeLayout(std::string_view prefix, F... fields) {
 
 // Field access by the field table. `record` must be an object of the layout's struct.
 std::string GetFieldText(const FieldInfo& f, const void* record);
+// A text field's stored text, without a copy; good until the field changes. Inline: the
+// export and the queue's packing read every field of every row through it.
+// REQUIRES: f is a text field.
+inline std::string_view TextFieldView(const FieldInfo& f, const void* record) {
+  return static_cast<const TextBase*>(FieldAddress(f, const_cast<void*>(record)))->view();
+}
 void SetFieldText(const FieldInfo& f, void* record, std::string_view text);
 double GetFieldNumber(const FieldInfo& f, const void* record);
 void SetFieldNumber(const FieldInfo& f, void* record, double value);
-bool IsTextField(const FieldInfo& f);
+// What a text field keeps of `text` when it is assigned: the text cut to the field's size
+// on a character boundary (a CSTRING keeps one byte less), a STRING's without its trailing
+// blanks. REQUIRES: f is a text field.
+inline std::string_view FitText(const FieldInfo& f, std::string_view text) {
+  const size_t capacity = f.type == FieldType::kCString ? f.size - 1 : f.size;
+  if (text.size() > capacity) text = CutUtf8(text, capacity);
+  if (f.type == FieldType::kString && !text.empty() && text.back() == ' ') text = ClipView(text);
+  return text;
+}
+// `value` assigned to a number field's storage at `storage` (its Decimal for a DECIMAL), as
+// SetFieldNumber assigns it, for code that keeps number fields outside a record.
+// REQUIRES: f is a number field.
+void AssignNumber(const FieldInfo& f, void* storage, double value);
+inline bool IsTextField(const FieldInfo& f) {
+  return f.type == FieldType::kString || f.type == FieldType::kCString;
+}
 // -1, 0, 1: texts by the runtime's comparison, numbers by value.
 int CompareField(const FieldInfo& f, const void* a, const void* b);
 // CLEAR: texts blank, numbers 0.

@@ -10,10 +10,10 @@ constexpr std::string_view kRecordEnd = "\r\n";
 
 class AsciiDriver final : public TextFileDriver {
  protected:
-  std::string EncodeRecord(const File& file) override {
+  Status EncodeRecord(const File& file, AtomicFile& out) override {
     std::string line(ClipView(RecordText(file)));
     line += kRecordEnd;
-    return line;
+    return out.Write(line);
   }
 
   size_t DecodeRecord(File& file, std::string_view content, size_t pos) override {

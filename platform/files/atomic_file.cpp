@@ -1,9 +1,11 @@
 #include "platform/files/atomic_file.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -22,6 +24,9 @@ namespace platform::files {
 namespace {
 
 constexpr size_t kWriteChunk = 64 * 1024;
+// Every this many bytes handed to the OS, the disk is asked to start writing them, so that
+// the sync before the rename waits only for the last of them.
+constexpr off_t kWritebackChunk = 8 * 1024 * 1024;
 constexpr int kTempAttempts = 100;
 // A temporary file is named ".NAME.tmp-PID-N" beside its target NAME: hidden, and telling
 // which process made it. (Earlier versions wrote ".NAME.tmpPID-N".)
@@ -194,10 +199,16 @@ AtomicFile::AtomicFile(AtomicFile&& other) noexcept
     : target_(std::move(other.target_)),
       temp_(std::move(other.temp_)),
       fd_(other.fd_),
-      pending_(std::move(other.pending_)),
+      buffer_(std::move(other.buffer_)),
+      capacity_(other.capacity_),
+      held_(other.held_),
+      written_(other.written_),
+      writeback_from_(other.writeback_from_),
       error_(std::move(other.error_)),
       done_(other.done_) {
   other.fd_ = -1;
+  other.capacity_ = 0;
+  other.held_ = 0;
   other.done_ = true;
 }
 
@@ -212,19 +223,39 @@ void AtomicFile::Discard() {
   SetLive(temp_, false);
 }
 
+char* AtomicFile::Grow(size_t n) {
+  // Room for a chunk and a large record behind it, so the buffer seldom grows again.
+  const size_t capacity = std::max({held_ + n, 2 * capacity_, 2 * kWriteChunk});
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (held_ > 0) std::memcpy(grown.get(), buffer_.get(), held_);
+  buffer_ = std::move(grown);
+  capacity_ = capacity;
+  return buffer_.get() + held_;
+}
+
 Status AtomicFile::Write(std::string_view bytes) {
   if (!error_.ok()) return error_;
   if (done_) return Status::Error(kFileNotOpen);
-  pending_.append(bytes);
-  if (pending_.size() >= kWriteChunk) return Flush();
+  if (bytes.size() >= kWriteChunk) {
+    // A large piece (an old file copied in front of appended records) goes out as it is.
+    Status s = Flush();
+    if (s.ok()) s = WriteOut(bytes);
+    if (!s.ok()) error_ = s;
+    return s;
+  }
+  if (!bytes.empty()) {
+    std::memcpy(Room(bytes.size()), bytes.data(), bytes.size());
+    Keep(bytes.size());
+  }
+  if (held_ >= kWriteChunk) return Flush();
   return Status();
 }
 
 Status AtomicFile::Flush() {
   if (!error_.ok()) return error_;
   if (done_) return Status::Error(kFileNotOpen);
-  Status s = WriteOut(pending_);
-  pending_.clear();
+  Status s = WriteOut(std::string_view(buffer_.get(), held_));
+  held_ = 0;
   if (!s.ok()) error_ = s;
   return s;
 }
@@ -237,6 +268,14 @@ Status AtomicFile::WriteOut(std::string_view bytes) {
       return ErrnoStatus(errno);
     }
     bytes.remove_prefix(static_cast<size_t>(n));
+    written_ += n;
+  }
+  if (written_ - writeback_from_ >= kWritebackChunk) {
+    // Ignoring errors on purpose: this only starts the writing early; the sync at Commit
+    // waits for it and reports what failed.
+    (void)sync_file_range(fd_, writeback_from_, written_ - writeback_from_,
+                          SYNC_FILE_RANGE_WRITE);
+    writeback_from_ = written_;
   }
   return Status();
 }

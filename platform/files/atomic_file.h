@@ -8,6 +8,8 @@
 //   if (s.ok()) s = out.value().Commit();
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,12 +49,21 @@ class AtomicFile {
   ~AtomicFile();
 
   // Appends `bytes`; they are held until about 64 KiB gather, then written. The first
-  // failure is kept: it answers every later Write, Flush and Commit.
+  // failure is kept: it answers every later Write, Flush and Commit. Write of no bytes
+  // hands on what Keep held, in the same way.
   Status Write(std::string_view bytes);
+  // Formatting in place, for a writer that builds its bytes piece by piece without a copy
+  // of its own: Room(n) answers n writable bytes behind the held ones, good until the next
+  // call on this file, and Keep(k) holds the first k written there, as Write would. Neither
+  // hands anything on or answers a failure: a Write (of no bytes) after them does.
+  char* Room(size_t n) { return n <= capacity_ - held_ ? buffer_.get() + held_ : Grow(n); }
+  void Keep(size_t k) { held_ += k; }
   // Hands the held bytes to the OS, so a full disk is reported now.
   Status Flush();
   // Flushes, syncs the data to disk and renames the temporary over the target. On failure the
-  // temporary is removed and the target left alone. REQUIRES: called at most once.
+  // temporary is removed and the target left alone. (The disk is asked to start writing the
+  // bytes as they are handed on, so the sync mostly waits for the last of them.)
+  // REQUIRES: called at most once.
   Status Commit();
 
   // The file that Commit replaces.
@@ -61,14 +72,21 @@ class AtomicFile {
  private:
   AtomicFile(std::string target, std::string temp, int fd);
   Status WriteOut(std::string_view bytes);
+  // Room() when the buffer is too small: a larger one, the held bytes kept.
+  char* Grow(size_t n);
   void Discard();
 
   std::string target_;
   std::string temp_;
   int fd_ = -1;
-  std::string pending_;  // written bytes not yet handed to the OS
-  Status error_;         // the first failure, sticky
-  bool done_ = false;    // committed or discarded
+  // Written bytes not yet handed to the OS: the first held_ of capacity_.
+  std::unique_ptr<char[]> buffer_;
+  size_t capacity_ = 0;
+  size_t held_ = 0;
+  off_t written_ = 0;         // bytes handed to the OS
+  off_t writeback_from_ = 0;  // where the bytes start that the disk was not asked to write yet
+  Status error_;              // the first failure, sticky
+  bool done_ = false;         // committed or discarded
 };
 
 // Replaces `path` by `content` atomically.

@@ -1,5 +1,6 @@
 #include "platform/files/atomic_file.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -33,6 +34,34 @@ TEST(AtomicFile, CommitReplacesTheTargetWhole) {
   ASSERT_TRUE(out.value().Commit().ok());
   EXPECT_EQ(dir.Read("a.txt"), "new\r\n");
   EXPECT_EQ(dir.Listing(), "a.txt ");
+}
+
+// Bytes formatted in place join the written ones in order, whatever room they ask for; a
+// Write of no bytes hands them on like any Write.
+TEST(AtomicFile, BytesFormattedInPlaceJoinTheWrittenOnesInOrder) {
+  TempDirForTest dir;
+  Result<AtomicFile> out = AtomicFile::Begin(dir.File("a.txt"));
+  ASSERT_TRUE(out.ok());
+  AtomicFile& file = out.value();
+  std::string expected;
+  auto in_place = [&](std::string_view bytes, size_t room) {
+    char* p = file.Room(room);
+    std::copy(bytes.begin(), bytes.end(), p);
+    file.Keep(bytes.size());
+    expected += bytes;
+  };
+  in_place("abc", 3);
+  ASSERT_TRUE(file.Write("de").ok());
+  expected += "de";
+  in_place("f", 4096);                         // more room than used
+  in_place(std::string(300000, 'x'), 300000);  // more than the buffer holds
+  in_place("g", 1);
+  ASSERT_TRUE(file.Write({}).ok());
+  ASSERT_TRUE(file.Write(std::string(70000, 'y')).ok());  // a large piece after held bytes
+  expected += std::string(70000, 'y');
+  in_place("end", 3);
+  ASSERT_TRUE(file.Commit().ok());
+  EXPECT_EQ(dir.Read("a.txt"), expected);
 }
 
 TEST(AtomicFile, AbandonedWriteLeavesTheTargetAlone) {

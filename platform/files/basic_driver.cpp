@@ -1,6 +1,9 @@
 #include "platform/files/basic_driver.h"
 
 #include <cctype>
+#include <cstring>
+#include <span>
+#include <string>
 
 #include "platform/core/error_codes.h"
 #include "platform/core/fixed_string.h"
@@ -14,6 +17,8 @@ constexpr std::string_view kRecordEnd = "\r\n";
 constexpr std::string_view kCommaOption = "/COMMA=";
 constexpr char kQuote = '"';
 constexpr char kDefaultSeparator = ',';
+// The room a line is written into at first; a longer one asks for more.
+constexpr size_t kLineRoom = 4096;
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -44,6 +49,39 @@ Result<char> SeparatorOf(std::string_view options) {
   return kDefaultSeparator;
 }
 
+// `text` from `p` on with each double quote doubled; answers where it ends.
+// REQUIRES: room for twice the text at `p`.
+char* CopyDoublingQuotes(std::string_view text, char* p) {
+  while (!text.empty()) {
+    const auto* quote = static_cast<const char*>(std::memchr(text.data(), kQuote, text.size()));
+    const size_t n = quote == nullptr ? text.size() : static_cast<size_t>(quote - text.data()) + 1;
+    std::memcpy(p, text.data(), n);
+    p += n;
+    if (quote != nullptr) *p++ = kQuote;
+    text.remove_prefix(n);
+  }
+  return p;
+}
+
+// Where a line is written in the output's buffer: from `start`, the next byte at `p`, room up
+// to `end`. A value, so that the encoding loop keeps it in registers.
+struct Line {
+  char* start;
+  char* p;
+  char* end;
+
+  static Line Start(AtomicFile& out, size_t room) {
+    char* start = out.Room(room);
+    return {start, start, start + room};
+  }
+  size_t Left(const char* at) const { return static_cast<size_t>(end - at); }
+  // Keeps what was written up to `at` and starts again with room for `bytes` more.
+  [[gnu::noinline]] Line More(AtomicFile& out, const char* at, size_t bytes) const {
+    out.Keep(static_cast<size_t>(at - start));
+    return Start(out, bytes + kLineRoom);
+  }
+};
+
 class BasicDriver final : public TextFileDriver {
  protected:
   Status Configure(const File& file) override {
@@ -53,27 +91,53 @@ class BasicDriver final : public TextFileDriver {
     return Status();
   }
 
-  std::string EncodeRecord(const File& file) override {
-    std::string line;
+  Status EncodeRecord(const File& file, AtomicFile& out) override {
     const RecordLayout* layout = file.layout();
-    const size_t count = layout && file.record() ? layout->FieldCount() : 0;
-    for (size_t n = 1; n <= count; ++n) {
-      const FieldInfo& f = layout->field(n);
-      if (n > 1) line += separator_;
-      const std::string value = GetFieldText(f, file.record());
-      if (!IsTextField(f)) {
-        line += value;
-        continue;
+    const void* record = file.record();
+    const std::span<const FieldInfo> fields =
+        layout && record ? layout->fields() : std::span<const FieldInfo>();
+    // The line goes straight into the output's buffer, in one pass over the fields: the
+    // separator, then a text in quotes or a number's text. The room is asked for once for a
+    // usual line: enough for every field empty and kLineRoom besides; a field that needs more
+    // than is left asks again.
+    const char separator = separator_;
+    const size_t empty_line = 3 * fields.size() + kRecordEnd.size();
+    Line line = Line::Start(out, empty_line + kLineRoom);
+    for (size_t n = 0; n < fields.size(); ++n) {
+      const FieldInfo& f = fields[n];
+      char* p = line.p;
+      if (n > 0) *p++ = separator;
+      if (IsTextField(f)) {
+        std::string_view text = TextFieldView(f, record);
+        if (text.empty()) {
+          p[0] = kQuote;
+          p[1] = kQuote;
+          line.p = p + 2;
+          continue;
+        }
+        // A STRING holds no trailing blanks; a CSTRING may.
+        if (text.back() == ' ') text = ClipView(text);
+        if (line.Left(p) < 2 * text.size() + empty_line) {  // each byte may be doubled
+          line = line.More(out, p, 2 * text.size() + empty_line);
+          p = line.p;
+        }
+        *p++ = kQuote;
+        p = CopyDoublingQuotes(text, p);
+        *p++ = kQuote;
+      } else {
+        const std::string number = GetFieldText(f, record);
+        if (line.Left(p) < number.size() + empty_line) {
+          line = line.More(out, p, number.size() + empty_line);
+          p = line.p;
+        }
+        std::memcpy(p, number.data(), number.size());
+        p += number.size();
       }
-      line += kQuote;
-      for (char c : ClipView(value)) {
-        if (c == kQuote) line += kQuote;
-        line += c;
-      }
-      line += kQuote;
+      line.p = p;
     }
-    line += kRecordEnd;
-    return line;
+    std::memcpy(line.p, kRecordEnd.data(), kRecordEnd.size());
+    out.Keep(static_cast<size_t>(line.p + kRecordEnd.size() - line.start));
+    return out.Write({});
   }
 
   size_t DecodeRecord(File& file, std::string_view content, size_t pos) override {

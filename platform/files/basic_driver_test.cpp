@@ -119,6 +119,35 @@ TEST(BasicDriver, GoldenBytesOfAHeaderAndTwoRows) {
                                         R"("2";"";"x")" + tail + "\r\n");
 }
 
+// A line longer than the room a line starts with: every field full, of quotes, so each
+// doubles; the lines before and after stay whole.
+TEST(BasicDriver, LinesOfEveryFieldFullOfQuotesAreWrittenWhole) {
+  TempDirForTest dir;
+  ExportRecord rec;
+  File file = ExportFile(dir.File("Result.csv"), rec);
+  ASSERT_TRUE(file.Create());
+  ASSERT_TRUE(file.Open(0x22));
+  ASSERT_TRUE(file.Stream());
+  rec.FIELD[0] = "a";
+  ASSERT_TRUE(file.Add());
+  for (FixedString<255>& field : rec.FIELD) field = std::string(255, '"');
+  ASSERT_TRUE(file.Add());
+  file.Clear();
+  rec.FIELD[24] = "z";
+  ASSERT_TRUE(file.Add());
+  ASSERT_TRUE(file.Close()) << Error();
+  std::string first = R"("a")";
+  std::string full;
+  std::string last;
+  for (int i = 0; i < 24; ++i) {
+    first += R"(;"")";
+    last += R"("";)";
+  }
+  last += R"("z")";
+  for (int i = 0; i < 25; ++i) full += (i > 0 ? ";" : "") + ('"' + std::string(510, '"') + '"');
+  EXPECT_EQ(dir.Read("Result.csv"), first + "\r\n" + full + "\r\n" + last + "\r\n");
+}
+
 TEST(BasicDriver, SeparatorComesFromTheDriverString) {
   struct Case {
     std::string_view options;

@@ -193,7 +193,7 @@ Status TextFileDriver::Add(File& file) {
   if (!write_error_.ok()) return write_error_;
   Status s;
   if (!out_) s = StartOutput(/*keep_content=*/true);
-  if (s.ok()) s = out_->Write(EncodeRecord(file));
+  if (s.ok()) s = EncodeRecord(file, *out_);
   // Without STREAM every record reaches the OS at once, so ADD itself reports a full disk.
   if (s.ok() && !stream_) s = out_->Flush();
   if (!s.ok()) write_error_ = s;

@@ -35,8 +35,10 @@ class TextFileDriver : public Driver {
  protected:
   // Reads the driver options of the declaration (at CREATE and OPEN).
   virtual Status Configure(const File& file);
-  // The bytes ADD writes for the record buffer, record end included.
-  virtual std::string EncodeRecord(const File& file) = 0;
+  // Writes the bytes ADD writes for the record buffer, record end included, to `out` (by
+  // Write, or by Room and Keep followed by a Write of no bytes); answers what that Write
+  // answers.
+  virtual Status EncodeRecord(const File& file, AtomicFile& out) = 0;
   // Fills the record buffer from the record that starts at `pos` of `content`
   // (pos < content.size()); answers the position just past that record's end.
   virtual size_t DecodeRecord(File& file, std::string_view content, size_t pos) = 0;

@@ -64,6 +64,8 @@ void CheckLayout(std::string_view prefix, const std::vector<ExpectedField>& expe
     EXPECT_EQ(f.size, e.size);
     EXPECT_EQ(layout.Who(n), std::string(prefix) + ":" + std::string(e.name));
     const char* at = static_cast<const char*>(f.address(&record));
+    // The offset the field table measured finds the same place.
+    EXPECT_EQ(static_cast<const char*>(platform::FieldAddress(f, &record)), at);
     EXPECT_GE(at, base);
     EXPECT_LT(at, base + sizeof(R));
     if (previous != nullptr) {
