@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,8 +17,11 @@
 #include "app/procedure_frame.h"
 #include "app/procedures.h"
 #include "app/program.h"
+#include "catalog/globals.h"
+#include "platform/testing/scripted_display.h"
 #include "platform/testing/scripted_user.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/codes.h"
 #include "platform/ui/procedure_table.h"
 #include "platform/ui/prop.h"
 #include "platform/ui/runtime_lock.h"
@@ -35,6 +39,7 @@ using platform::ui::WindowHandle;
 
 constexpr std::string_view kConnectionTitle = "Choose an ODB Cconnection";
 constexpr platform::ui::EventId kOnFrame = platform::ui::kEventUser + 0x79;
+constexpr platform::ui::KeyCode kHotKey = 0x653;  // Ctrl+Alt+S
 
 // One styling pass as the pass's window saw it.
 struct PassSeen {
@@ -259,6 +264,70 @@ TEST_F(RestyleAllTest, AWindowClosedOrOpenedDuringTheYieldIsNeitherTouchedNorVis
   EXPECT_EQ(after[0], windows[1]);
   EXPECT_EQ(registry,
             (std::vector<std::string>{"Main", "ChooseODBCconnection", "ChooseODBCconnection"}));
+}
+
+// The message window as the display shows it: where it stands and its buttons with their
+// places and sizes, in field order.
+std::string MessageShown(const platform::testing::ScriptedDisplay& display, WindowHandle w) {
+  const auto m = display.FindWindow(w);
+  if (!m) return "gone";
+  const auto at = [](const platform::ui::RectDu& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+  };
+  std::string shown = at(m->view.at) + (m->view.hidden ? " hidden" : "");
+  for (const auto& [field, c] : m->controls) {
+    if (c.type != platform::ui::ControlType::kButton) continue;
+    shown += " | " + c.text + " " + at(c.at) + (c.visible ? "" : " hidden");
+  }
+  return shown;
+}
+
+TEST_F(RestyleAllTest, AnOpenMessageWindowKeepsItsPlaceSizeButtonsAndDefault) {
+  // The style configuration opened by its hot key in F3's message and closed: the message
+  // stands where the program put it, with its buttons, and its button keeps the focus. A
+  // message the user moved goes back there, as every window goes back to its place.
+  styled_messages = true;
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved" : "where it opened");
+    // No connection: the connection window the last run ended in stored one.
+    std::filesystem::remove(ConnectionIni());
+    catalog::Glo.ConnectString = "";
+    std::string shown;
+    std::string after;
+    platform::ui::FieldId focus = -1;
+    platform::ui::FieldId ok = 0;
+    size_t connection_windows = 0;
+    RunProgram([&](ScriptedUser& user) {
+      const WindowHandle frame = Frame(user);
+      // Without a connection F3 tells the user to choose one first.
+      user.PressKey(frame, platform::ui::kF3Key);
+      const WindowHandle message = user.Window("P44$MSGWIN");
+      ASSERT_NE(message, 0);
+      shown = MessageShown(display, message);
+      const auto opened = display.FindWindow(message);
+      ASSERT_TRUE(opened);
+      for (const auto& [field, control] : opened->controls) {
+        if (control.type == platform::ui::ControlType::kButton) ok = field;
+      }
+      if (moved) {
+        user.MoveWindow(message, opened->view.at.x + 30, opened->view.at.y + 20);
+        ASSERT_NE(MessageShown(display, message), shown);
+      }
+      user.PressKey(message, kHotKey);
+      user.Click(user.Window("P16$CONFIGUREWINDOW"), "?CLOSEBUTTON");
+      after = MessageShown(display, message);
+      // The button the message gave the focus still has it: Return answers it.
+      focus = MessageFocus(user, message);
+      // Answered, F3 goes on to the connection window.
+      user.Click(message, ok);
+      connection_windows = ConnectionWindows().size();
+    });
+    EXPECT_EQ(after, shown);
+    EXPECT_NE(ok, 0);
+    EXPECT_EQ(focus, ok);
+    EXPECT_EQ(connection_windows, 1u);
+  }
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ void ZOVRestyleClass::ApplySet(int32_t set_id, FieldId control, int32_t type,
         value = platform::Clip(stored);
       }
       window.Set(control, p, value);
+      NoteStyled(control, p);
       // A styled face or size is the control's own from here on: sizing keeps it.
       if (geometry != nullptr && p == Prop::Font) geometry->FONTNAME = value;
       if (geometry != nullptr && p == Prop::FontSize) {
@@ -96,6 +97,9 @@ void ZOVRestyleClass::ApplyFontLayout(FieldId control, std::string_view font,
   window.Set(control, Prop::FontColor, NumberText(font, layout::kColor));
   window.Set(control, Prop::FontStyle, NumberText(font, layout::kFontStyle));
   window.Set(control, Prop::FontCharSet, NumberText(font, layout::kFontCharSet));
+  for (Prop p : {Prop::Font, Prop::FontSize, Prop::FontColor, Prop::FontStyle}) {
+    NoteStyled(control, p);
+  }
   if (geometry != nullptr) {
     geometry->FONTNAME = face;
     geometry->FONTSIZE = static_cast<uint8_t>(platform::TextToNumber(size));
@@ -179,8 +183,16 @@ void ZOVRestyleClass::ApplyImageOnControl(FieldId control, std::string_view valu
   window.Set(image, Prop::Tiled, mode == "1" || mode == "2" ? "0" : "1");
   window.Set(image, Prop::Centered, mode == "2" ? "1" : "0");
   const std::string_view look = Chars(value, layout::kImageLook);
-  if (look == "2") window.Set(control, Prop::Trn, "1");
-  if (look == "3") window.Set(control, Prop::Flat, "1");
+  if (look == "2") {
+    window.Set(control, Prop::Trn, "1");
+    NoteStyled(control, Prop::Trn);
+  }
+  if (look == "3") {
+    window.Set(control, Prop::Flat, "1");
+    NoteStyled(control, Prop::Flat);
+  }
 }
+
+void ZOVRestyleClass::NoteStyled(FieldId control, Prop p) { styled_[control].insert(p); }
 
 }  // namespace restyle

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -314,6 +315,8 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   bool SkippedInPass(platform::ui::FieldId field);
   // Styling off: the registered look back, the overlays removed, the scale 1.
   void Restoring();
+  // A style set property `p` of `control`: restoring puts it back from the snapshot.
+  void NoteStyled(platform::ui::FieldId control, platform::ui::Prop p);
 
   // The event handling (handle_event.cpp).
   int32_t HandleConfigureDirectlyEvent();
@@ -381,6 +384,10 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // Set while the object is destroyed: the mode's thread leaves it alone.
   bool mode_object_going_ = false;
   bool listed_ = false;  // in the style manager's registry
+  // The properties of each control that a style set since the registered look was last put
+  // back. Only these are restored: a text, state or look the program gave a control at run
+  // time, which no style touches, stays as the program left it.
+  std::map<platform::ui::FieldId, std::set<platform::ui::Prop>> styled_;
   // The pass's own value group, so no other window's editor sees its loads.
   ControlPropertyGroup pass_value_;
   std::map<int32_t, std::vector<TypePropertyRow>> type_properties_;
