@@ -141,6 +141,9 @@ class ControlTypesWindow {
         static_cast<int64_t>(platform::TextToNumber(window_.Get(list, Prop::Selected)));
     return row >= 1 ? static_cast<size_t>(row) : 0;
   }
+  // A list with rows and none chosen shows its first row highlighted: that row is chosen, so
+  // what the window shows beside it belongs to the row the user sees.
+  void ChooseShownRow(FieldId list, size_t rows);
   // The chosen control type into `type`; false when none is chosen.
   bool ChosenType(int32_t& type) const;
   // The property table's chosen row into its buffer; false when none is chosen.
@@ -248,6 +251,8 @@ void ControlTypesWindow::Open() {
   window_.Set(0, Prop::Buffer, "1");
   m_.TranslateWindow(window_);
   window_.Select(kTypes, 1);
+  // The list shows its first row chosen: the description under it is that row's.
+  ChooseShownRow(kAll, table_.Records());
   if (m_.USEFADING != 0) r_.FadeWindow(window_, /*fade_in=*/1, 0, 1, 1, 0, 1, 0);
   for (FieldId list : {kTypes, kAll, kActive}) window_.Post(ui::kEventNewSelection, list);
 }
@@ -291,7 +296,12 @@ void ControlTypesWindow::FillActive() {
   ShowActiveRow();
 }
 
+void ControlTypesWindow::ChooseShownRow(FieldId list, size_t rows) {
+  if (Choice(list) == 0 && rows > 0) window_.Set(list, Prop::Selected, "1");
+}
+
 void ControlTypesWindow::ShowActiveRow() {
+  ChooseShownRow(kActive, active_.Records());
   shown_row_ = Choice(kActive);
   if (shown_row_ < 1 || !active_.Get(shown_row_)) {
     shown_row_ = 0;
