@@ -1,14 +1,18 @@
 // Fading a window in and out: by its opacity, stepped on the window's timer, or by a growing
-// or shrinking square outline where opacity cannot be shown.
+// or shrinking square outline where opacity cannot be shown, within the window's own outline.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/call_trace.h"
 #include "platform/core/clock.h"
 #include "platform/core/number.h"
+#include "platform/region/region.h"
 #include "platform/region/shapes.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/inner_loop.h"
+#include "platform/ui/window.h"
 #include "restyle/property_table.h"
 #include "restyle/restyle_class.h"
 #include "restyle/value_layout.h"
@@ -56,11 +60,18 @@ void RegionFade(platform::ui::Window& window, bool fade_in, int32_t step) {
   const int32_t width = AsInt(window.Get(0, Prop::Width));
   const int32_t height = AsInt(window.Get(0, Prop::Height));
   const int32_t size = std::max(width, height);
+  // A window with an outline of its own (rounded by its styles, a shaped configuration
+  // window) fades within it and ends with it.
+  std::optional<platform::region::Region> outline;
+  if (const platform::region::Region* own = window.shape()) outline = *own;
   auto square = [&](int32_t r) {
-    platform::ui::SetWindowRgn(window.handle(),
-                               platform::region::CreateRectRgn(width / 2 - r, height / 2 - r,
-                                                               width / 2 + r, height / 2 + r),
-                               true);
+    platform::region::Region shown = platform::region::CreateRectRgn(width / 2 - r, height / 2 - r,
+                                                                     width / 2 + r, height / 2 + r);
+    if (outline) {
+      shown =
+          platform::region::Region::Combine(shown, *outline, platform::region::CombineMode::kAnd);
+    }
+    platform::ui::SetWindowRgn(window.handle(), std::move(shown), true);
     window.Display();
   };
   if (fade_in) {
@@ -68,7 +79,12 @@ void RegionFade(platform::ui::Window& window, bool fade_in, int32_t step) {
   } else {
     for (int32_t r = size; r >= 1; r -= step) square(r);
   }
-  square(fade_in ? size : 1);
+  if (fade_in && outline) {
+    platform::ui::SetWindowRgn(window.handle(), *outline, true);
+    window.Display();
+  } else {
+    square(fade_in ? size : 1);
+  }
   window.Set(0, Prop::Pixels, pixels);
 }
 
