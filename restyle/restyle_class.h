@@ -29,6 +29,7 @@
 
 #include "platform/core/fixed_string.h"
 #include "platform/core/queue.h"
+#include "platform/region/region.h"
 #include "platform/ui/forward.h"
 #include "restyle/property_table.h"
 #include "restyle/restyle_base.h"
@@ -404,6 +405,9 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // it last sized the window unmaximized.
   int16_t restored_room_x_ = 0;
   int16_t restored_room_y_ = 0;
+  // The outline each window faded out by its outline had before, by window, for its next fade
+  // in; null for the plain rectangle. Windows that closed are forgotten at the next fade.
+  std::map<platform::ui::WindowHandle, std::optional<platform::region::Region>> faded_out_outlines_;
   // The column widths of every list and combo when the window was attached, by field.
   std::map<platform::ui::FieldId, std::vector<int32_t>> column_widths_;
 };

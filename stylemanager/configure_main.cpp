@@ -231,8 +231,6 @@ void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& restyle) {
     PROCEDURENAME = restyle.PROCEDURENAME;
     if (USEFADING != 0) {
       restyle.FadeWindow(window, /*fade_in=*/1, 0, 1, 1, 0, 1, 0);
-      // A fade by outline leaves the window square.
-      logo.BuildLogoRegion();
     } else {
       window.Set(0, Prop::Hide, "0");
     }
