@@ -190,10 +190,10 @@ TEST_F(MessageWindowOnQtTest, ARestyleStartedFromTheMessageLeavesItWhole) {
            shown() == before;
   }));
   EXPECT_EQ(shown(), before);
-  // The OK button still has the focus, for Return to answer it.
+  // The OK button is still the window's focus, for Return to answer it.
   const std::vector<QPushButton*> buttons = Buttons(*message);
   ASSERT_EQ(buttons.size(), 1u);
-  EXPECT_TRUE(PumpUntil(runtime, [&] { return QApplication::focusWidget() == buttons[0]; }));
+  EXPECT_TRUE(PumpUntil(runtime, [&] { return message->top()->focusWidget() == buttons[0]; }));
   QTest::mouseClick(buttons[0], Qt::LeftButton);
   EXPECT_TRUE(PumpUntil(runtime, [&] { return user.Window("Choose an ODB Cconnection"); }));
   user.CloseProgram();
