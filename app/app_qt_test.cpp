@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -379,13 +380,16 @@ TEST_F(AppOnQtTest, TheConfigurationWindowIsShapedAsTheLogoOverTheFrame) {
   const QPoint middle = brand->mapTo(top, brand->rect().center());
   EXPECT_TRUE(top->mask().contains(middle));
   EXPECT_FALSE(top->mask().contains(QPoint(1, 1)));
-  // Each button lies on its figure, whatever the display's font.
+  // Each button lies on its figure and shows its caption whole, whatever the display's font.
   for (std::string_view button :
        {"?CONFIGUREPROFILEBUTTON", "?CONFIGURERESTYLEBUTTON",
         "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON", "?CONFIGUREIMAGESBUTTON", "?HELPBUTTON",
         "?ABOUTBUTTON", "?CONFIGUREPROPERTIESBUTTON", "?CLOSEBUTTON"}) {
     QWidget* b = user.Widget(*configuration, button);
     ASSERT_NE(b, nullptr) << button;
+    const auto* caption = qobject_cast<QAbstractButton*>(b);
+    ASSERT_NE(caption, nullptr) << button;
+    EXPECT_TRUE(testing::CaptionWhole(*caption)) << button;
     const QRect on = QRect(b->mapTo(top, QPoint(0, 0)), b->size());
     const QPoint c = on.center();
     for (const QPoint end : {QPoint(on.left(), c.y()), QPoint(on.right(), c.y()),

@@ -24,6 +24,7 @@
 #include "restyle/restyle_class.h"
 #include "splash/logo_region_class.h"
 #include "stylemanager/stylemanager_class.h"
+#include "stylemanager/window_fit.h"
 
 namespace stylemanager {
 namespace {
@@ -225,6 +226,7 @@ void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& restyle) {
   TRANSLATOR->ApplyToWindow(window);
   window.Set(kHelpButton, Prop::Text, help);
   window.Set(kAboutButton, Prop::Text, about);
+  FitButtonsToCaptions(window);
 
   const auto refresh = [&] {
     ResetBrandImage(window);
