@@ -1,11 +1,13 @@
 // Restyle-all on the program's own windows, on their own threads: the order of the windows,
-// which are hidden meanwhile, the progress window, the registered geometry coming back, and
-// windows that close or open while the pass lets the other threads run.
+// which are hidden meanwhile, the progress window, the registered geometry coming back, what
+// a style no longer sets going back, an open message window kept whole, and windows that
+// close or open while the pass lets the other threads run.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -29,6 +31,7 @@
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "restyle/restyle_class.h"
+#include "restyle/restyle_file_builder.h"
 
 namespace app::testing {
 namespace {
@@ -327,6 +330,64 @@ TEST_F(RestyleAllTest, AnOpenMessageWindowKeepsItsPlaceSizeButtonsAndDefault) {
     EXPECT_NE(ok, 0);
     EXPECT_EQ(focus, ok);
     EXPECT_EQ(connection_windows, 1u);
+  }
+}
+
+TEST_F(RestyleAllTest, WhatAStyleNoLongerSetsGoesBackAndWhatItStillSetsStays) {
+  // The prompts styled in their colour and their font colour; in the configuration the user
+  // switches one of the two off. Restyled, the prompt shows that one as it had it before any
+  // style (none of its own: -1) and the other still styled.
+  constexpr int32_t kPromptType = 10;
+  constexpr auto kColor = static_cast<int32_t>(Prop::Color);
+  constexpr auto kFontColor = static_cast<int32_t>(Prop::FontColor);
+  struct Case {
+    std::string_view name;
+    int32_t off;   // the property switched off
+    int32_t kept;  // the property still styled
+    std::string_view kept_value;
+  };
+  const Case kCases[] = {{"font colour off", kFontColor, kColor, "255"},
+                         {"colour off", kColor, kFontColor, "65280"}};
+  const auto shown = [](ScriptedUser& user, WindowHandle w, int32_t property) {
+    const platform::ui::ControlView v = user.Control(w, user.Field(w, "?DSNString:Prompt"));
+    const auto found = v.properties.find({property, 0});
+    return found == v.properties.end() ? std::string() : found->second;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+      b.ListProperty(kPromptType, "COLOR", kColor);
+      b.ListProperty(kPromptType, "FONTCOLOR", kFontColor);
+      const int32_t prompts = b.Set(restyle::kGlobalSettings, "ControlType 10");
+      b.Value(prompts, kColor, "255");
+      b.Value(prompts, kFontColor, "65280");
+    });
+    std::string styled;
+    std::string off;
+    std::string kept;
+    RunProgram([&](ScriptedUser& user) {
+      user.PressKey(Frame(user), platform::ui::kF2Key);
+      const WindowHandle w = user.Window(kConnectionTitle);
+      styled = shown(user, w, kColor) + " " + shown(user, w, kFontColor);
+      // The value switched off in the restyle editor, as the editor writes it.
+      OnCall([&](std::string_view call) {
+        if (call != "ZOVStylemanagerClass.ConfigureRestyle 0 1") return;
+        restyle::testing::RestyleFileBuilder b(Program().RestyleFiles, Program().StyleManager);
+        b.Value(b.Set(restyle::kGlobalSettings, "ControlType 10"), c.off, "1", /*enabled=*/0);
+      });
+      user.PressKey(w, kHotKey);
+      const WindowHandle configuration = user.Window("P16$CONFIGUREWINDOW");
+      user.Click(configuration, "?CONFIGURERESTYLEBUTTON");
+      user.Click(user.Window("P23$CONFIGUREWINDOW"), "?OKBUTTON");
+      OnCall({});
+      user.Click(configuration, "?CLOSEBUTTON");
+      off = shown(user, w, c.off);
+      kept = shown(user, w, c.kept);
+    });
+    ForgetRestyleFiles();
+    EXPECT_EQ(styled, "255 65280");
+    EXPECT_EQ(off, "-1");
+    EXPECT_EQ(kept, c.kept_value);
   }
 }
 
