@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -117,25 +118,21 @@ std::string ShownPicture(const std::string& picture) {
 
 // The heights of lists that want `wanted` and share `room`: each as it wants while all fit;
 // else a list that wants less than an equal share of what is left keeps its own height and
-// the others share the rest equally, none below `least` while the room allows that, nor above
-// what it wants. Where not even that fits, they share the room alike: the lists always end
-// inside it, and closing a panel gives the others more.
-std::vector<int32_t> ShareRoom(const std::vector<int32_t>& wanted, int32_t room, int32_t least) {
-  std::vector<int32_t> heights = wanted;
+// the others share the rest equally. The lists always end inside the room, none lower than an
+// equal share of it unless it wants less, and closing a panel gives the others more.
+std::vector<int32_t> ShareRoom(const std::vector<int32_t>& wanted, int32_t room) {
   int64_t total = 0;
   for (int32_t h : wanted) total += h;
-  if (total <= room || wanted.empty()) return heights;
-  room = std::max(room, 0);
-  least = std::min(least, room / static_cast<int32_t>(wanted.size()));
+  if (total <= room) return wanted;
   std::vector<size_t> order(wanted.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::iota(order.begin(), order.end(), size_t{0});
   std::ranges::stable_sort(order, {}, [&](size_t i) { return wanted[i]; });
-  int32_t left = room;
-  size_t sharing = order.size();
+  std::vector<int32_t> heights(wanted.size());
+  int32_t left = std::max(room, 0);
+  int32_t sharing = static_cast<int32_t>(order.size());
   for (size_t i : order) {
-    const int32_t share = left / static_cast<int32_t>(sharing);
-    heights[i] = std::min(wanted[i], std::max(share, least));
-    left = std::max(left - heights[i], 0);
+    heights[i] = std::min(wanted[i], left / sharing);
+    left -= heights[i];
     --sharing;
   }
   return heights;
@@ -337,8 +334,7 @@ struct MenuPanels::State {
       room -= (p.IMAGECONTROLEQUATE != 0 ? kIconRoom : 0) + p.HEIGHT + kGap;
       if (p.COLLAPSED == 0) wanted.push_back(p.LISTBOXHEIGHT);
     }
-    const std::vector<int32_t> heights =
-        ShareRoom(wanted, room, restyle.MENUTREEITEMHEIGHT + 2 + kListRoom);
+    const std::vector<int32_t> heights = ShareRoom(wanted, room);
     int32_t y = kFirstTop;
     size_t open = 0;
     for (size_t i = 0; i < panels.size(); ++i) {
