@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -232,10 +233,18 @@ TEST_F(MenuTreeOnQtTest, EveryOpenPanelOfTheXPWindowCanBeReached) {
     EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
     const int rows = list->model()->rowCount();
     ASSERT_GT(rows, 0);
-    list->scrollToBottom();
-    user.Settle();
+    // The user scrolls by the list's scroll bar, down arrow after down arrow, to its last row.
     const QModelIndex last = list->model()->index(rows - 1, 0);
-    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualRect(last)));
+    const auto last_shown = [&] {
+      return list->viewport()->rect().contains(list->visualRect(last));
+    };
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int click = 0; click < rows && !last_shown(); ++click) {
+      ASSERT_TRUE(bar->isVisible());
+      QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 2));
+      user.Settle();
+    }
+    EXPECT_TRUE(last_shown());
   }
   EXPECT_TRUE(
       platform::testing::QtUser::Screenshot(user.Frame()->top(), "pexolind-xp-menu-open.png"));
