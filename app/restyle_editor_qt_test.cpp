@@ -211,9 +211,9 @@ TEST_F(RestyleEditorOnQtTest, EveryPropertyNameShowsWholeAtTheDisplaysFont) {
     EXPECT_EQ(testing::RowsCut(*list, 1, indent), std::vector<std::string>{});
     for (const char* button :
          {"?INSERTCONDITIONSETBUTTON", "?CONFIGUREPROPERTIESBUTTON", "?OKBUTTON"}) {
-      if (auto* b = qobject_cast<QAbstractButton*>(program.user.Widget(editor, button))) {
-        EXPECT_TRUE(testing::CaptionWhole(*b)) << button;
-      }
+      const auto* b = qobject_cast<QAbstractButton*>(program.user.Widget(editor, button));
+      ASSERT_NE(b, nullptr) << button;
+      EXPECT_TRUE(testing::CaptionWhole(*b)) << button;
     }
     EXPECT_TRUE(
         platform::testing::QtUser::Screenshot(editor.top(), "pexolind-restyle-editor-names.png"));
