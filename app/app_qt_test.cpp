@@ -12,6 +12,7 @@
 #include <string_view>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -328,6 +329,37 @@ TEST_F(AppOnQtTest, ARestyledConnectionWindowIsRoundedAndCarriesItsImages) {
   runtime.Join();
 }
 
+// A rounded window that fades in by its outline ends with its rounded corners.
+TEST_F(AppOnQtTest, ARoundedWindowFadedInByItsOutlineEndsRounded) {
+  constexpr int32_t kRoundness = 40;
+  restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+    b.ListProperty(25, "WINDOW ROUNDNESS", restyle::kWindowRoundness);
+    b.ListProperty(25, "FADE WINDOWS IN AND OUT", restyle::kFadeWindows);
+    const int32_t window = b.Set("ChooseODBCconnection", "ControlType 25");
+    b.Value(window, restyle::kWindowRoundness, std::to_string(kRoundness));
+    // Fading on, 100 percent a step, by the outline.
+    b.Value(window, restyle::kFadeWindows, "11001");
+  });
+  testing::ProgramOnQt program;
+  QtBackend& display = program.display;
+  platform::testing::QtUser& user = program.user;
+  WindowMirror* connection = program.OpenConnectionWindow();
+  ASSERT_NE(connection, nullptr);
+  QWidget* top = connection->top();
+  ASSERT_NE(top, nullptr);
+  // The fade has ended once the window waits for the user.
+  user.Settle();
+  const int32_t ex = display.SystemMetric(platform::ui::kSmCxEdge);
+  const int32_t ey = display.SystemMetric(platform::ui::kSmCyEdge);
+  const QRegion rounded = platform::qt::ToQRegion(platform::region::CreateRoundRectRgn(
+      ex, ey, top->width() - ex, top->height() - ey, kRoundness, kRoundness));
+  EXPECT_EQ(top->mask(), rounded) << "mask " << top->mask().boundingRect().width() << "x"
+                                  << top->mask().boundingRect().height();
+  EXPECT_FALSE(top->mask().contains(QPoint(ex, ey)));  // a rounded corner
+  user.CloseProgram();
+  program.runtime.Join();
+}
+
 // The frame's menu opens the main configuration window over the frame, shaped as the logo.
 TEST_F(AppOnQtTest, TheConfigurationWindowIsShapedAsTheLogoOverTheFrame) {
   // The program's own pictures: the brand, the figures and the buttons' icons.
@@ -348,13 +380,16 @@ TEST_F(AppOnQtTest, TheConfigurationWindowIsShapedAsTheLogoOverTheFrame) {
   const QPoint middle = brand->mapTo(top, brand->rect().center());
   EXPECT_TRUE(top->mask().contains(middle));
   EXPECT_FALSE(top->mask().contains(QPoint(1, 1)));
-  // Each button lies on its figure, whatever the display's font.
+  // Each button lies on its figure and shows its caption whole, whatever the display's font.
   for (std::string_view button :
        {"?CONFIGUREPROFILEBUTTON", "?CONFIGURERESTYLEBUTTON",
         "?CONFIGURERESTYLEDIRECLTYONWINDOWBUTTON", "?CONFIGUREIMAGESBUTTON", "?HELPBUTTON",
         "?ABOUTBUTTON", "?CONFIGUREPROPERTIESBUTTON", "?CLOSEBUTTON"}) {
     QWidget* b = user.Widget(*configuration, button);
     ASSERT_NE(b, nullptr) << button;
+    const auto* caption = qobject_cast<QAbstractButton*>(b);
+    ASSERT_NE(caption, nullptr) << button;
+    EXPECT_TRUE(testing::CaptionWhole(*caption)) << button;
     const QRect on = QRect(b->mapTo(top, QPoint(0, 0)), b->size());
     const QPoint c = on.center();
     for (const QPoint end : {QPoint(on.left(), c.y()), QPoint(on.right(), c.y()),

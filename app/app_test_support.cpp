@@ -186,6 +186,22 @@ platform::ui::FieldId ProgramTest::FocusedField(platform::testing::ScriptedUser&
   return focus;
 }
 
+platform::ui::FieldId ProgramTest::MessageFocus(platform::testing::ScriptedUser& user,
+                                                platform::ui::WindowHandle message) {
+  // The message window hands every event to its restyle object first.
+  constexpr platform::ui::EventId kProbe = platform::ui::kEventUser + 0x7B;
+  auto focus = std::make_shared<std::atomic<platform::ui::FieldId>>(-100);
+  OnCall([focus](std::string_view call) {
+    if (call == "ZOVRestyleClass.HandleEvent" && platform::ui::Event() == kProbe) {
+      *focus = platform::ui::Focus();
+    }
+  });
+  platform::ui::PostToWindow(message, kProbe);
+  user.WaitUntilIdle();
+  OnCall({});
+  return *focus;
+}
+
 std::string ProgramTest::ReadFile(const std::filesystem::path& path) const {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

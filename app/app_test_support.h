@@ -63,6 +63,11 @@ class ProgramTest : public ::testing::Test {
   platform::ui::FieldId FocusedField(platform::testing::ScriptedUser& user,
                                      platform::ui::WindowHandle w, std::string_view procedure);
 
+  // The control that has the focus in the styled message window `message`, as the window's
+  // own handling sees it at its next event.
+  platform::ui::FieldId MessageFocus(platform::testing::ScriptedUser& user,
+                                     platform::ui::WindowHandle message);
+
   // The next run starts without restyle files.
   void ForgetRestyleFiles();
 

@@ -287,6 +287,56 @@ TEST_F(ControlTypesTest, AHiddenPropertyLeavesTheEditorButItsValueStillApplies) 
   EXPECT_EQ(RecordsOf(kButtonType), (Texts{"COLOR|COLOR|0", "TEXT|TEXT|1"}));
 }
 
+// As the window opens, the first control type is chosen: each list of properties shows its
+// first row chosen, and the description beside it is that row's.
+TEST_F(ControlTypesTest, AtOpeningEachDescriptionIsTheHighlightedRows) {
+  constexpr int32_t kApplicationType = 24;
+  restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+    b.ListProperty(kApplicationType, "TEXT", kText);
+    b.ListProperty(kApplicationType, "COLOR", kColor);
+  });
+  struct Case {
+    std::string_view list;
+    std::string_view description;
+    std::string_view row;   // the highlighted row
+    std::string_view text;  // the description shown
+  };
+  const Case kCases[] = {
+      {"?CONTROLTYPELIST", "", "APPLICATION", ""},
+      {"?PROPERTYLIST", "?SELF:CLARIONCONTROLPROPERTIESQUEUE:PROPERTYDESCRIPTION", "ABOVE",
+       "Above"},
+      {"?ACTIVEPROPERTYLIST", "?PROPERTYDESCRIPTION", "COLOR", "COLOR"},
+  };
+  std::vector<std::pair<std::string, std::string>> shown;
+  RunProgram([&](ScriptedUser& user) {
+    user.PressKey(Frame(user), platform::ui::kF2Key);
+    user.PressKey(user.Window(kConnectionTitle), kHotKey);
+    user.Click(user.Window(kConfiguration), "?CONFIGUREPROPERTIESBUTTON");
+    const WindowHandle w = user.Window(kControlTypes);
+    for (const Case& c : kCases) {
+      const platform::ui::ControlView list = user.Control(w, user.Field(w, c.list));
+      const Texts rows = Column(user, w, c.list);
+      const std::string row =
+          list.selected >= 1 && static_cast<size_t>(list.selected) <= rows.size()
+              ? rows[list.selected - 1]
+              : std::string();
+      std::string text;
+      if (!c.description.empty()) {
+        const platform::ui::ControlView d = user.Control(w, user.Field(w, c.description));
+        text = platform::Clip(d.screen_text);
+      }
+      shown.emplace_back(row, text);
+    }
+    CloseAll(user, w);
+  });
+  ASSERT_EQ(shown.size(), std::size(kCases));
+  for (size_t i = 0; i < shown.size(); ++i) {
+    SCOPED_TRACE(kCases[i].list);
+    EXPECT_EQ(shown[i].first, kCases[i].row);
+    EXPECT_EQ(shown[i].second, kCases[i].text);
+  }
+}
+
 // A blank description is refused with a beep and the stored one shows again; another is
 // stored as accepted, for the row it was typed for.
 TEST_F(ControlTypesTest, ABlankDescriptionBeepsAndKeepsTheStoredOne) {

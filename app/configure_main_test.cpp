@@ -2,6 +2,7 @@
 // hot key: its transaction over the condition-set, condition and restyle files, what leaving
 // it does, the sub-windows it runs, its own events, and one configuration at a time. A test
 // writes while a sub-window runs, as the sub-windows write.
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/core/text.h"
 #include "platform/files/keyed/keyed_test_support.h"
 #include "platform/files/keyed/transaction.h"
+#include "platform/region/region.h"
 #include "platform/testing/scripted_user.h"
 #include "platform/ui/backend.h"
 #include "platform/ui/codes.h"
@@ -263,8 +265,12 @@ TEST_F(ConfigureMainTest, ASubWindowRunsWhileTheWindowIsFadedOutOrElseHidden) {
     std::string hidden_meanwhile = "?";
     bool hidden_after = true;
     uint8_t use_fading = 2;
+    // The logo's outline, as the window opened and once it is back.
+    std::shared_ptr<const platform::region::Region> opened_as;
+    std::shared_ptr<const platform::region::Region> back_as;
     RunProgram([&](ScriptedUser& user) {
       const WindowHandle w = OpenFromFrame(user);
+      opened_as = display.FindWindow(w)->view.shape;
       if (c.untick_fading) user.Click(w, "?SELF:USEFADING");
       OnCall([&](std::string_view call) {
         if (call == "ZOVStylemanagerClass.ConfigureProfiles") {
@@ -282,9 +288,12 @@ TEST_F(ConfigureMainTest, ASubWindowRunsWhileTheWindowIsFadedOutOrElseHidden) {
         }
       }
       hidden_after = display.FindWindow(w)->view.hidden;
+      back_as = display.FindWindow(w)->view.shape;
       use_fading = Program().StyleManager.USEFADING;
     });
     EXPECT_EQ(calls, c.calls);
+    ASSERT_TRUE(opened_as && back_as);
+    EXPECT_EQ(*back_as, *opened_as);
     EXPECT_EQ(hidden_meanwhile, c.hidden_meanwhile);
     EXPECT_FALSE(hidden_after);
     EXPECT_EQ(use_fading, c.untick_fading ? 0 : 1);

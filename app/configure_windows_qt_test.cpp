@@ -4,7 +4,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "platform/qt/window_mirror.h"
 #include "platform/testing/qt_user.h"
 #include "platform/ui/prop.h"
+#include "restyle/property_table.h"
 #include "restyle/restyle_file_builder.h"
 #include "restyle/stored_shapes.h"
 
@@ -85,6 +88,8 @@ TEST_F(ConfigureWindowsOnQtTest, TheButtonsPropertiesShowBesideAllProperties) {
   restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
     b.ListProperty(kButtonType, "TEXT", static_cast<int32_t>(platform::ui::Prop::Text));
     b.ListProperty(kButtonType, "COLOR", static_cast<int32_t>(platform::ui::Prop::Color));
+    b.ListProperty(kButtonType, "NO PROPERTY STYLING FOR THIS CONTROLTYPE",
+                   restyle::kNoPropertyStyling);
   });
   Run(
       "?CONFIGUREPROPERTIESBUTTON", "P13$CONFIGUREWINDOW", "?CLOSEBUTTON",
@@ -93,9 +98,16 @@ TEST_F(ConfigureWindowsOnQtTest, TheButtonsPropertiesShowBesideAllProperties) {
         QtUser& user = program.user;
         ASSERT_TRUE(user.ClickRow(w, "?CONTROLTYPELIST", 1, "BUTTON"));
         ASSERT_TRUE(
-            PumpUntil(program.runtime, [&] { return user.Rows(w, "?ACTIVEPROPERTYLIST") == 2; }));
+            PumpUntil(program.runtime, [&] { return user.Rows(w, "?ACTIVEPROPERTYLIST") == 3; }));
         ASSERT_TRUE(user.ClickRow(w, "?ACTIVEPROPERTYLIST", 1, "TEXT"));
         user.Settle();
+        // Each property's name shows whole at the display's font, in both lists.
+        const int indent = platform::ui::HorizontalPixels(2, program.display.Metrics());
+        for (const char* list : {"?PROPERTYLIST", "?ACTIVEPROPERTYLIST"}) {
+          QTableView* view = user.List(w, list);
+          ASSERT_NE(view, nullptr) << list;
+          EXPECT_EQ(testing::RowsCut(*view, 0, indent), std::vector<std::string>{}) << list;
+        }
         EXPECT_TRUE(QtUser::Screenshot(w.top(), "pexolind-control-types.png"));
       });
 }

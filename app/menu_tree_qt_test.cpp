@@ -11,6 +11,7 @@
 #include <QDockWidget>
 #include <QImage>
 #include <QMainWindow>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -66,6 +67,17 @@ class MenuTreeOnQtTest : public testing::QtProgramInDirectoryTest {
       return found != nullptr && found->top() != nullptr && found->top()->isVisible();
     });
     return found;
+  }
+
+  // The XP look's tree window once its panels are made; null when it never shows them.
+  static WindowMirror* XPTreeWindow(testing::ProgramOnQt& program) {
+    if (program.user.Frame() == nullptr) return nullptr;
+    WindowMirror* tree = nullptr;
+    PumpUntil(program.runtime, [&] {
+      tree = program.user.Window(kXPTreeWindow);
+      return tree != nullptr && !Made(*tree, ControlType::kList).empty();
+    });
+    return tree;
   }
 
   // The controls made at run time of `type`, in the order they were made.
@@ -169,12 +181,8 @@ TEST_F(MenuTreeOnQtTest, TheXPWindowDrawsTheHeadersAndTheRowsOfThePanels) {
   UseLook(kXPLook);
   testing::ProgramOnQt program;
   platform::testing::QtUser& user = program.user;
-  ASSERT_NE(user.Frame(), nullptr);
-  WindowMirror* tree = nullptr;
-  ASSERT_TRUE(PumpUntil(program.runtime, [&] {
-    tree = user.Window(kXPTreeWindow);
-    return tree != nullptr && !Made(*tree, ControlType::kList).empty();
-  }));
+  WindowMirror* tree = XPTreeWindow(program);
+  ASSERT_NE(tree, nullptr);
   const std::vector<FieldId> headers = Made(*tree, ControlType::kPanel);
   const std::vector<FieldId> lists = Made(*tree, ControlType::kList);
   ASSERT_FALSE(headers.empty());
@@ -182,11 +190,14 @@ TEST_F(MenuTreeOnQtTest, TheXPWindowDrawsTheHeadersAndTheRowsOfThePanels) {
   QWidget* header = tree->widget(headers[0]);
   QWidget* list = tree->widget(lists[0]);
   ASSERT_TRUE(header != nullptr && list != nullptr);
-  // The header in system colour 2; the first list's rows in the look's colours: the text in
-  // system colour 2 on system colour 14.
+  // The header in system colour 2; the row the mouse rests on in the look's colours: the
+  // text in system colour 2 on system colour 14.
   const QColor header_colour = platform::qt::ColorFromStored(0x80000002, header->palette());
   const QColor row_text = platform::qt::ColorFromStored(0x80000002, list->palette());
   const QColor row_ground = platform::qt::ColorFromStored(0x8000000E, list->palette());
+  auto* view = qobject_cast<QTableView*>(list);
+  ASSERT_NE(view, nullptr);
+  QTest::mouseMove(view->viewport(), QPoint(8, 4));
   EXPECT_TRUE(PumpUntil(program.runtime, [&] {
     const QImage h = header->grab().toImage();
     const QImage l = list->grab().toImage();
@@ -195,6 +206,48 @@ TEST_F(MenuTreeOnQtTest, TheXPWindowDrawsTheHeadersAndTheRowsOfThePanels) {
            Shows(l, first_row, row_ground) && Shows(l, first_row, row_text);
   }));
   EXPECT_TRUE(platform::testing::QtUser::Screenshot(user.Frame()->top(), "pexolind-xp-menu.png"));
+  user.CloseProgram();
+  program.runtime.Join();
+}
+
+// With every panel open the XP window shows each panel inside it, no row chosen until the
+// mouse rests on one, and each list scrolls to its last row.
+TEST_F(MenuTreeOnQtTest, EveryOpenPanelOfTheXPWindowCanBeReached) {
+  UseLook(kXPLook);
+  testing::ProgramOnQt program;
+  platform::testing::QtUser& user = program.user;
+  WindowMirror* tree = XPTreeWindow(program);
+  ASSERT_NE(tree, nullptr);
+  user.Settle();
+  const QRect client = tree->client()->rect();
+  const std::vector<FieldId> lists = Made(*tree, ControlType::kList);
+  const std::vector<FieldId> headers = Made(*tree, ControlType::kPanel);
+  ASSERT_EQ(lists.size(), headers.size());
+  for (size_t i = 0; i < lists.size(); ++i) {
+    SCOPED_TRACE(i);
+    auto* list = qobject_cast<QTableView*>(tree->widget(lists[i]));
+    QWidget* header = tree->widget(headers[i]);
+    ASSERT_TRUE(list != nullptr && header != nullptr);
+    EXPECT_TRUE(client.contains(header->geometry())) << header->geometry().y();
+    EXPECT_TRUE(client.contains(list->geometry())) << list->geometry().y();
+    EXPECT_TRUE(list->selectionModel()->selectedRows().isEmpty());
+    const int rows = list->model()->rowCount();
+    ASSERT_GT(rows, 0);
+    // The user scrolls by the list's scroll bar, down arrow after down arrow, to its last row.
+    const QModelIndex last = list->model()->index(rows - 1, 0);
+    const auto last_shown = [&] {
+      return list->viewport()->rect().contains(list->visualRect(last));
+    };
+    QScrollBar* bar = list->verticalScrollBar();
+    for (int click = 0; click < rows && !last_shown(); ++click) {
+      ASSERT_TRUE(bar->isVisible());
+      QTest::mouseClick(bar, Qt::LeftButton, {}, QPoint(bar->width() / 2, bar->height() - 2));
+      user.Settle();
+    }
+    EXPECT_TRUE(last_shown());
+  }
+  EXPECT_TRUE(
+      platform::testing::QtUser::Screenshot(user.Frame()->top(), "pexolind-xp-menu-open.png"));
   user.CloseProgram();
   program.runtime.Join();
 }

@@ -32,6 +32,7 @@
 #include "restyle/property_table.h"
 #include "restyle/restyle_class.h"
 #include "restyle/restyle_file_builder.h"
+#include "stylemanager/restyle_editor_window.h"
 
 namespace app::testing {
 namespace {
@@ -1026,26 +1027,60 @@ TEST_F(TreeWindowTest, ChoosingFromTheLastStartedChoosesTheItemInTheTree) {
 }
 
 TEST_F(TreeWindowTest, HidingTheLastStartedLeavesNoComboAndTheTreeAtTheTop) {
+  // The look's option "Hide last started menu items" shows in the restyle editor as it is in
+  // force: ticked while its part is blank.
   struct Case {
     std::string look;
     bool combo;
     std::string top;
+    std::string ticked;
   };
-  const Case kCases[] = {{"2", false, "13"}, {kWithLastStarted, true, "23"}};
+  const Case kCases[] = {{"2", false, "13", "1"}, {kWithLastStarted, true, "23", "0"}};
+  const auto editor_field = [](std::string_view equate) {
+    return stylemanager::restyle_editor::kWindow.FindEquate(equate);
+  };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.look);
-    StoreLook(c.look);
+    StoreLook(c.look, [](RestyleFileBuilder& b) {
+      b.ListProperty(24, "CUSTOM MENU LOOK", restyle::kCustomMenuLook);
+    });
     bool combo = !c.combo;
     std::string tree_top;
     std::string grip_top;
+    std::string ticked;
     RunProgram([&](ScriptedUser& user) {
       combo = user.Control(Tree(user), kLastStarted).field == kLastStarted;
       tree_top = TreeProp(user, kTreeList, Prop::Ypos);
       grip_top = TreeProp(user, kGrip, Prop::Ypos);
+      // The frame's look in the restyle editor: the frame's own type, its procedure's sets.
+      user.PressKey(Frame(user), 0x653);  // Ctrl+Alt+S
+      user.Click(user.Window("P16$CONFIGUREWINDOW"), "?CONFIGURERESTYLEBUTTON");
+      const WindowHandle editor = user.Window("P23$CONFIGUREWINDOW");
+      const FieldId types = editor_field("?CONTROLLIST");
+      const auto rows = user.Rows(editor, types);
+      ASSERT_NE(rows, nullptr);
+      for (size_t i = 0; i < rows->rows.size(); ++i) {
+        if (platform::Clip(rows->rows[i][3]) == "APPLICATION") {
+          user.SelectRow(editor, types, static_cast<int32_t>(i) + 1);
+        }
+      }
+      user.Click(editor, editor_field("?CHANGEGLOBALPROPERTIES:RADIO2"));
+      const FieldId properties = editor_field("?ACTIVEPROPERTYLIST");
+      const auto listed = user.Rows(editor, properties);
+      ASSERT_NE(listed, nullptr);
+      for (size_t i = 0; i < listed->rows.size(); ++i) {
+        if (platform::Clip(listed->rows[i][1]) == "CUSTOM MENU LOOK") {
+          user.SelectRow(editor, properties, static_cast<int32_t>(i) + 1, 2);
+        }
+      }
+      ticked = user.ScreenText(editor, editor_field("?CUSTOMMENUHIDEMENUITEMS"));
+      user.Click(editor, editor_field("?OKBUTTON"));
+      user.Click(user.Window("P16$CONFIGUREWINDOW"), "?CLOSEBUTTON");
     });
     EXPECT_EQ(combo, c.combo);
     EXPECT_EQ(tree_top, c.top);
     EXPECT_EQ(grip_top, c.top);
+    EXPECT_EQ(ticked, c.ticked);
   }
 }
 

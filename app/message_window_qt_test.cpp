@@ -1,6 +1,7 @@
 // The styled message window on Qt's offscreen platform: real clicks on its buttons answer
-// their numbers, it stands in the middle of the screen, and the program's F3 without a
-// connection shows it with the look stored for message windows.
+// their numbers, it stands in the middle of the screen, the program's F3 without a
+// connection shows it with the look stored for message windows, and a restyle of every
+// window started from it leaves it as it was.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -69,6 +70,15 @@ class MessageWindowOnQtTest : public testing::QtProgramTest {
     return found;
   }
 
+  // F3 pressed in the frame of `program`, which has no connection: the message it shows;
+  // null when none shows.
+  static WindowMirror* F3Message(testing::ProgramOnQt& program) {
+    WindowMirror* frame = program.user.Frame();
+    if (frame == nullptr) return nullptr;
+    program.user.PressKey(*frame, Qt::Key_F3);
+    return MessageWindow(program.runtime, program.display);
+  }
+
   // The window's buttons from left to right.
   static std::vector<QPushButton*> Buttons(const WindowMirror& m) {
     QList<QPushButton*> found = m.client()->findChildren<QPushButton*>();
@@ -132,13 +142,9 @@ TEST_F(MessageWindowOnQtTest, F3WithoutAConnectionShowsTheStyledMessage) {
     b.Value(b.Set("~ZOVRestyleMessage~", "ControlType 25"), kColor, "8421376");  // teal
   });
   testing::ProgramOnQt program;
-  QtBackend& display = program.display;
   platform::ui::Runtime& runtime = program.runtime;
   platform::testing::QtUser& user = program.user;
-  WindowMirror* frame = user.Frame();
-  ASSERT_NE(frame, nullptr);
-  user.PressKey(*frame, Qt::Key_F3);
-  WindowMirror* message = MessageWindow(runtime, display);
+  WindowMirror* message = F3Message(program);
   ASSERT_NE(message, nullptr);
   // The line takes the size of its text in the display's font: all of it shows.
   const QList<QLabel*> labels = message->client()->findChildren<QLabel*>();
@@ -150,6 +156,44 @@ TEST_F(MessageWindowOnQtTest, F3WithoutAConnectionShowsTheStyledMessage) {
   EXPECT_TRUE(platform::testing::QtUser::Screenshot(message->top(), "pexolind-message.png"));
   const std::vector<QPushButton*> buttons = Buttons(*message);
   ASSERT_EQ(buttons.size(), 1u);
+  QTest::mouseClick(buttons[0], Qt::LeftButton);
+  EXPECT_TRUE(PumpUntil(runtime, [&] { return user.Window("Choose an ODB Cconnection"); }));
+  user.CloseProgram();
+  runtime.Join();
+}
+
+TEST_F(MessageWindowOnQtTest, ARestyleStartedFromTheMessageLeavesItWhole) {
+  testing::ProgramOnQt program;
+  QtBackend& display = program.display;
+  platform::ui::Runtime& runtime = program.runtime;
+  platform::testing::QtUser& user = program.user;
+  WindowMirror* message = F3Message(program);
+  ASSERT_NE(message, nullptr);
+  // Where it stands and its buttons, as the screen shows them.
+  const auto shown = [&] {
+    std::vector<QRect> rects{message->top()->frameGeometry()};
+    for (const QPushButton* b : Buttons(*message)) {
+      rects.push_back(b->isVisible() ? QRect(b->mapTo(message->top(), QPoint(0, 0)), b->size())
+                                     : QRect());
+    }
+    return rects;
+  };
+  const std::vector<QRect> before = shown();
+  ASSERT_EQ(before.size(), 2u);
+  user.PressKey(*message, Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+  ASSERT_TRUE(PumpUntil(runtime, [&] { return user.Window("P16$CONFIGUREWINDOW"); }));
+  user.Click(*user.Window("P16$CONFIGUREWINDOW"), "?CLOSEBUTTON");
+  // Restyled, the message shows again where it was.
+  EXPECT_TRUE(PumpUntil(runtime, [&] {
+    return user.Window("P16$CONFIGUREWINDOW") == nullptr &&
+           display.FindWindow("P40$RESTYLEPROGRESSWINDOW") == 0 && message->top()->isVisible() &&
+           shown() == before;
+  }));
+  EXPECT_EQ(shown(), before);
+  // The OK button is still the window's focus, for Return to answer it.
+  const std::vector<QPushButton*> buttons = Buttons(*message);
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_TRUE(PumpUntil(runtime, [&] { return message->top()->focusWidget() == buttons[0]; }));
   QTest::mouseClick(buttons[0], Qt::LeftButton);
   EXPECT_TRUE(PumpUntil(runtime, [&] { return user.Window("Choose an ODB Cconnection"); }));
   user.CloseProgram();

@@ -9,8 +9,13 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QPushButton>
+#include <QTableView>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -55,6 +60,34 @@ class QtProgramTest : public ::testing::Test {
  private:
   static inline std::unique_ptr<QApplication> application_;
 };
+
+// The texts of column `column` (from 0) of `list` that do not show whole at the list's font:
+// the text, after the column's place and `indent_px`, passes the list's visible width.
+inline std::vector<std::string> RowsCut(const QTableView& list, int column, int indent_px) {
+  std::vector<std::string> cut;
+  const QFontMetrics fm(list.font());
+  const int left = list.columnViewportPosition(column) + indent_px;
+  for (int row = 0; row < list.model()->rowCount(); ++row) {
+    const QString text = list.model()->index(row, column).data().toString().trimmed();
+    if (left + fm.horizontalAdvance(text) > list.viewport()->width()) {
+      cut.push_back(text.toStdString());
+    }
+  }
+  return cut;
+}
+
+// Whether `button` shows its caption whole at its font: as wide as the caption and the room
+// the style gives a caption beside it, measured on a long one.
+inline bool CaptionWhole(const QAbstractButton& button) {
+  QPushButton probe;
+  probe.setFont(button.font());
+  const QString long_text = QStringLiteral("MMMMMMMMMMMMMMMMMMMM");
+  probe.setText(long_text);
+  const QFontMetrics fm(button.font());
+  const int face = probe.sizeHint().width() - fm.horizontalAdvance(long_text);
+  const QString text = button.text().remove(QLatin1Char('&'));
+  return fm.horizontalAdvance(text) + face <= button.width();
+}
 
 // The program's tests on Qt that run it in a directory of their own: its files are made
 // there, and the program's path names it. `share` sets the program's data directory (the

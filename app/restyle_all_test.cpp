@@ -1,10 +1,13 @@
 // Restyle-all on the program's own windows, on their own threads: the order of the windows,
-// which are hidden meanwhile, the progress window, the registered geometry coming back, and
-// windows that close or open while the pass lets the other threads run.
+// which are hidden meanwhile, the progress window, the registered geometry coming back, what
+// a style no longer sets going back, an open message window kept whole, and windows that
+// close or open while the pass lets the other threads run.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -16,8 +19,11 @@
 #include "app/procedure_frame.h"
 #include "app/procedures.h"
 #include "app/program.h"
+#include "catalog/globals.h"
+#include "platform/testing/scripted_display.h"
 #include "platform/testing/scripted_user.h"
 #include "platform/ui/backend.h"
+#include "platform/ui/codes.h"
 #include "platform/ui/procedure_table.h"
 #include "platform/ui/prop.h"
 #include "platform/ui/runtime_lock.h"
@@ -25,6 +31,7 @@
 #include "platform/ui/thread.h"
 #include "platform/ui/window.h"
 #include "restyle/restyle_class.h"
+#include "restyle/restyle_file_builder.h"
 
 namespace app::testing {
 namespace {
@@ -35,6 +42,7 @@ using platform::ui::WindowHandle;
 
 constexpr std::string_view kConnectionTitle = "Choose an ODB Cconnection";
 constexpr platform::ui::EventId kOnFrame = platform::ui::kEventUser + 0x79;
+constexpr platform::ui::KeyCode kHotKey = 0x653;  // Ctrl+Alt+S
 
 // One styling pass as the pass's window saw it.
 struct PassSeen {
@@ -259,6 +267,128 @@ TEST_F(RestyleAllTest, AWindowClosedOrOpenedDuringTheYieldIsNeitherTouchedNorVis
   EXPECT_EQ(after[0], windows[1]);
   EXPECT_EQ(registry,
             (std::vector<std::string>{"Main", "ChooseODBCconnection", "ChooseODBCconnection"}));
+}
+
+// The message window as the display shows it: where it stands and its buttons with their
+// places and sizes, in field order.
+std::string MessageShown(const platform::testing::ScriptedDisplay& display, WindowHandle w) {
+  const auto m = display.FindWindow(w);
+  if (!m) return "gone";
+  const auto at = [](const platform::ui::RectDu& r) {
+    return std::to_string(r.x) + "," + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+           std::to_string(r.height);
+  };
+  std::string shown = at(m->view.at) + (m->view.hidden ? " hidden" : "");
+  for (const auto& [field, c] : m->controls) {
+    if (c.type != platform::ui::ControlType::kButton) continue;
+    shown += " | " + c.text + " " + at(c.at) + (c.visible ? "" : " hidden");
+  }
+  return shown;
+}
+
+TEST_F(RestyleAllTest, AnOpenMessageWindowKeepsItsPlaceSizeButtonsAndDefault) {
+  // The style configuration opened by its hot key in F3's message and closed: the message
+  // stands where the program put it, with its buttons, and its button keeps the focus. A
+  // message the user moved goes back there, as every window goes back to its place.
+  styled_messages = true;
+  for (const bool moved : {false, true}) {
+    SCOPED_TRACE(moved ? "moved" : "where it opened");
+    // No connection: the connection window the last run ended in stored one.
+    std::filesystem::remove(ConnectionIni());
+    catalog::Glo.ConnectString = "";
+    std::string shown;
+    std::string after;
+    platform::ui::FieldId focus = -1;
+    platform::ui::FieldId ok = 0;
+    size_t connection_windows = 0;
+    RunProgram([&](ScriptedUser& user) {
+      const WindowHandle frame = Frame(user);
+      // Without a connection F3 tells the user to choose one first.
+      user.PressKey(frame, platform::ui::kF3Key);
+      const WindowHandle message = user.Window("P44$MSGWIN");
+      ASSERT_NE(message, 0);
+      shown = MessageShown(display, message);
+      const auto opened = display.FindWindow(message);
+      ASSERT_TRUE(opened);
+      for (const auto& [field, control] : opened->controls) {
+        if (control.type == platform::ui::ControlType::kButton) ok = field;
+      }
+      if (moved) {
+        user.MoveWindow(message, opened->view.at.x + 30, opened->view.at.y + 20);
+        ASSERT_NE(MessageShown(display, message), shown);
+      }
+      user.PressKey(message, kHotKey);
+      user.Click(user.Window("P16$CONFIGUREWINDOW"), "?CLOSEBUTTON");
+      after = MessageShown(display, message);
+      // The button the message gave the focus still has it: Return answers it.
+      focus = MessageFocus(user, message);
+      // Answered, F3 goes on to the connection window.
+      user.Click(message, ok);
+      connection_windows = ConnectionWindows().size();
+    });
+    EXPECT_EQ(after, shown);
+    EXPECT_NE(ok, 0);
+    EXPECT_EQ(focus, ok);
+    EXPECT_EQ(connection_windows, 1u);
+  }
+}
+
+TEST_F(RestyleAllTest, WhatAStyleNoLongerSetsGoesBackAndWhatItStillSetsStays) {
+  // The prompts styled in their colour and their font colour; in the configuration the user
+  // switches one of the two off. Restyled, the prompt shows that one as it had it before any
+  // style (none of its own: -1) and the other still styled.
+  constexpr int32_t kPromptType = 10;
+  constexpr auto kColor = static_cast<int32_t>(Prop::Color);
+  constexpr auto kFontColor = static_cast<int32_t>(Prop::FontColor);
+  struct Case {
+    std::string_view name;
+    int32_t off;   // the property switched off
+    int32_t kept;  // the property still styled
+    std::string_view kept_value;
+  };
+  const Case kCases[] = {{"font colour off", kFontColor, kColor, "255"},
+                         {"colour off", kColor, kFontColor, "65280"}};
+  const auto shown = [](ScriptedUser& user, WindowHandle w, int32_t property) {
+    const platform::ui::ControlView v = user.Control(w, user.Field(w, "?DSNString:Prompt"));
+    const auto found = v.properties.find({property, 0});
+    return found == v.properties.end() ? std::string() : found->second;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+      b.ListProperty(kPromptType, "COLOR", kColor);
+      b.ListProperty(kPromptType, "FONTCOLOR", kFontColor);
+      const int32_t prompts = b.Set(restyle::kGlobalSettings, "ControlType 10");
+      b.Value(prompts, kColor, "255");
+      b.Value(prompts, kFontColor, "65280");
+    });
+    std::string styled;
+    std::string off;
+    std::string kept;
+    RunProgram([&](ScriptedUser& user) {
+      user.PressKey(Frame(user), platform::ui::kF2Key);
+      const WindowHandle w = user.Window(kConnectionTitle);
+      styled = shown(user, w, kColor) + " " + shown(user, w, kFontColor);
+      // The value switched off in the restyle editor, as the editor writes it.
+      OnCall([&](std::string_view call) {
+        if (call != "ZOVStylemanagerClass.ConfigureRestyle 0 1") return;
+        restyle::testing::RestyleFileBuilder b(Program().RestyleFiles, Program().StyleManager);
+        b.Value(b.Set(restyle::kGlobalSettings, "ControlType 10"), c.off, "1", /*enabled=*/0);
+      });
+      user.PressKey(w, kHotKey);
+      const WindowHandle configuration = user.Window("P16$CONFIGUREWINDOW");
+      user.Click(configuration, "?CONFIGURERESTYLEBUTTON");
+      user.Click(user.Window("P23$CONFIGUREWINDOW"), "?OKBUTTON");
+      OnCall({});
+      user.Click(configuration, "?CLOSEBUTTON");
+      off = shown(user, w, c.off);
+      kept = shown(user, w, c.kept);
+    });
+    ForgetRestyleFiles();
+    EXPECT_EQ(styled, "255 65280");
+    EXPECT_EQ(off, "-1");
+    EXPECT_EQ(kept, c.kept_value);
+  }
 }
 
 }  // namespace

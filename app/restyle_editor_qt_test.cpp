@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QImage>
@@ -193,6 +194,29 @@ TEST_F(RestyleEditorOnQtTest, TheMarkersShowInTheirColoursBesideTheTypesAndContr
     EXPECT_TRUE(platform::testing::Shows(shot, cell(1, 2), QColor(0xFE, 0xB7, 0xA3)));
     EXPECT_FALSE(platform::testing::Shows(shot, cell(1, 0), QColor(0xF3, 0xFF, 0x9F)));
     EXPECT_TRUE(platform::testing::QtUser::Screenshot(editor.top(), "pexolind-restyle-editor.png"));
+  });
+}
+
+TEST_F(RestyleEditorOnQtTest, EveryPropertyNameShowsWholeAtTheDisplaysFont) {
+  // Names as the control types window stores them, in upper case: the longest there are.
+  restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+    b.ListProperty(9, "NO PROPERTY STYLING FOR THIS CONTROLTYPE", restyle::kNoPropertyStyling);
+    b.ListProperty(9, "DYNAMIC SIZING OF WINDOW", restyle::kDynamicSizing);
+  });
+  Run([&](testing::ProgramOnQt& program, WindowMirror& editor) {
+    QTableView* list = program.user.List(editor, "?ACTIVEPROPERTYLIST");
+    ASSERT_NE(list, nullptr);
+    EXPECT_GE(list->model()->rowCount(), static_cast<int>(std::size(kListed)) + 2);
+    const int indent = platform::ui::HorizontalPixels(2, program.display.Metrics());
+    EXPECT_EQ(testing::RowsCut(*list, 1, indent), std::vector<std::string>{});
+    for (const char* button :
+         {"?INSERTCONDITIONSETBUTTON", "?CONFIGUREPROPERTIESBUTTON", "?OKBUTTON"}) {
+      const auto* b = qobject_cast<QAbstractButton*>(program.user.Widget(editor, button));
+      ASSERT_NE(b, nullptr) << button;
+      EXPECT_TRUE(testing::CaptionWhole(*b)) << button;
+    }
+    EXPECT_TRUE(
+        platform::testing::QtUser::Screenshot(editor.top(), "pexolind-restyle-editor-names.png"));
   });
 }
 

@@ -466,6 +466,47 @@ TEST_F(RestyleEditorTest, SavingAConditionWithoutItsControlPropertyOrOperatorBee
   EXPECT_TRUE(Conditions().empty());
 }
 
+TEST_F(RestyleEditorTest, ATypedPropertyIsTheListsWhateverItsCaseAndAnyOtherIsRefused) {
+  // Typed into the property combo: what the level does not offer is refused as a missing
+  // property, and nothing is stored; a property of the list is taken whatever its case.
+  struct Case {
+    std::string_view typed;
+    bool refused;
+  };
+  const Case kCases[] = {{"TEXTCOLOR", true}, {"FONT", true}, {"text", false}, {"Color ", false}};
+  for (const Case& c : kCases) {
+    if (c.refused) display.dialogs().ExpectStop("No property selected!");
+  }
+  int32_t beeps = 0;
+  RunProgram([&](ScriptedUser& user) {
+    const WindowHandle w = OpenEditor(user);
+    ConditionsOfTextBoxes(user, w);
+    const int32_t before = display.beeps();
+    bool first = true;
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(c.typed);
+      user.Click(w, "?INSERTCONDITIONBUTTON");
+      Choose(user, w, "?CONDITIONCONTROL", 1, "?GLO:CONNECTSTRING");
+      user.Type(w, "?CONDITIONPROPERTY", c.typed);
+      user.Type(w, "?CONDITIONOPERATOR", "=");
+      user.Type(w, "?CONDITIONVALUE", "x");
+      if (!c.refused && !first) display.dialogs().ExpectMessage("How do want to combine", 1);
+      user.Click(w, "?SAVECONDITIONBUTTON");
+      if (c.refused) {
+        user.Click(w, "?CANCELCONDITIONBUTTON");
+      } else {
+        first = false;
+      }
+    }
+    beeps = display.beeps() - before;
+    CloseEditor(user, w);
+  });
+  EXPECT_EQ(beeps, 2);
+  EXPECT_EQ(Conditions(),
+            (std::vector<std::string>{"1 ?GLO:CONNECTSTRING 31744 = x 0", "2  0 AND  0",
+                                      "3 ?GLO:CONNECTSTRING 31994 = x 0"}));
+}
+
 TEST_F(RestyleEditorTest, TheTestShowsTheConditionAsTheEngineReadsItWithItsResult) {
   struct Case {
     std::string_view name;

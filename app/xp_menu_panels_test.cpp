@@ -82,6 +82,13 @@ class XPMenuPanelsTest : public ProgramTest {
 
   WindowHandle Tree(ScriptedUser& user) { return user.Window(kTreeWindow); }
 
+  // The user makes the frame, and with it the tree beside it, tall enough for every panel
+  // with all its rows.
+  void TallFrame(ScriptedUser& user) {
+    const WindowHandle frame = Frame(user);
+    user.SizeWindow(frame, display.FindWindow(frame)->view.at.width, 600);
+  }
+
   // The panels from the top, as the window shows them.
   std::vector<PanelView> Panels(ScriptedUser& user) {
     user.WaitUntilIdle();
@@ -176,7 +183,10 @@ TEST_F(XPMenuPanelsTest, EveryMenuHasAPanelOfItsOwnItemsAndASubmenuLiesBelowItsP
   Submenus made;
   Start([&](ui::Window& frame) { made.Make(frame); });
   std::vector<PanelView> panels;
-  RunProgram([&](ScriptedUser& user) { panels = Panels(user); });
+  RunProgram([&](ScriptedUser& user) {
+    TallFrame(user);
+    panels = Panels(user);
+  });
   std::vector<std::string> titles;
   for (const PanelView& p : panels) titles.push_back(p.title);
   EXPECT_EQ(titles, (std::vector<std::string>{"Pexolind", "\u00BB Tools", "\u00BB\u00BB Deeper",
@@ -213,6 +223,57 @@ TEST_F(XPMenuPanelsTest, EveryMenuHasAPanelOfItsOwnItemsAndASubmenuLiesBelowItsP
     EXPECT_EQ(panels[i].image ? panels[i].header.at.y - 10 : panels[i].header.at.y, next);
   }
   EXPECT_EQ(panels[0].image ? panels[0].header.at.y - 10 : panels[0].header.at.y, 15);
+}
+
+TEST_F(XPMenuPanelsTest, WithEveryPanelOpenAllLieInTheWindowAndNoRowShowsChosenUnhovered) {
+  // Every panel open beside a frame too low for all their rows: every header and list lies
+  // in the window and the lists share the room, each scrolling through its rows, at least a
+  // row high while there is room for that. Made taller by the user, the frame gives every
+  // list all its rows again.
+  struct Case {
+    std::string_view name;
+    bool submenus;
+    size_t panels;
+    int32_t least;  // the height every list has at least
+  };
+  const Case kCases[] = {{"the frame's menus", false, 5, 10}, {"three submenus more", true, 8, 0}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    Submenus made;
+    Start([&](ui::Window& frame) {
+      if (c.submenus) made.Make(frame);
+    });
+    int32_t low_height = 0;
+    std::vector<PanelView> low;
+    std::vector<PanelView> tall;
+    RunProgram([&](ScriptedUser& user) {
+      low_height = display.FindWindow(Tree(user))->view.at.height;
+      low = Panels(user);
+      TallFrame(user);
+      tall = Panels(user);
+    });
+    ASSERT_EQ(low.size(), c.panels);
+    bool any_cut = false;
+    for (const PanelView& p : low) {
+      SCOPED_TRACE(p.title);
+      const int32_t rows_height = static_cast<int32_t>(p.items.size()) * 10 + 6;
+      EXPECT_TRUE(p.open());
+      EXPECT_LE(p.header.at.y + p.header.at.height, low_height);
+      EXPECT_LE(p.list.at.y + p.list.at.height, low_height);
+      EXPECT_GE(p.list.at.height, std::min(rows_height, c.least));
+      EXPECT_LE(p.list.at.height, rows_height);
+      EXPECT_EQ(PropOf(p.list, Prop::VScroll), "1");
+      any_cut = any_cut || p.list.at.height < rows_height;
+      // No item is chosen before the mouse rests on one.
+      EXPECT_EQ(p.selected, 0);
+    }
+    EXPECT_TRUE(any_cut);
+    ASSERT_EQ(tall.size(), c.panels);
+    for (const PanelView& p : tall) {
+      SCOPED_TRACE(p.title);
+      EXPECT_EQ(p.list.at.height, static_cast<int32_t>(p.items.size()) * 10 + 6);
+    }
+  }
 }
 
 TEST_F(XPMenuPanelsTest, PanelsStartClosedWithoutExpandingAndOpeningOneMovesThoseBelowIt) {
@@ -285,6 +346,7 @@ TEST_F(XPMenuPanelsTest,
     return w ? PropOf(w->controls.at(p.list.field), Prop::Tip) : std::string();
   };
   RunProgram([&](ScriptedUser& user) {
+    TallFrame(user);
     rest = Panels(user);
     const PanelView first = rest[0];
     Hover(user, first, 2);  // a separator

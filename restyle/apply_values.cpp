@@ -83,6 +83,7 @@ void ZOVRestyleClass::ApplySet(int32_t set_id, FieldId control, int32_t type,
       }
       value = WithinPropertyRange(p, std::move(value));
       window.Set(control, p, value);
+      NoteStyled(control, p);
       // A styled face or size is the control's own from here on: sizing keeps it, as much of
       // it as its BYTE holds.
       if (geometry != nullptr && p == Prop::Font) geometry->FONTNAME = value;
@@ -129,6 +130,9 @@ void ZOVRestyleClass::ApplyFontLayout(FieldId control, std::string_view font,
   window.Set(control, Prop::FontColor, NumberText(font, layout::kColor));
   window.Set(control, Prop::FontStyle, NumberText(font, layout::kFontStyle));
   window.Set(control, Prop::FontCharSet, NumberText(font, layout::kFontCharSet));
+  for (Prop p : {Prop::Font, Prop::FontSize, Prop::FontColor, Prop::FontStyle}) {
+    NoteStyled(control, p);
+  }
   if (geometry != nullptr) {
     geometry->FONTNAME = face;
     geometry->FONTSIZE = platform::ClampedTo<uint8_t>(platform::TextToNumber(size));
@@ -214,8 +218,16 @@ void ZOVRestyleClass::ApplyImageOnControl(FieldId control, std::string_view valu
   window.Set(image, Prop::Tiled, mode == "1" || mode == "2" ? "0" : "1");
   window.Set(image, Prop::Centered, mode == "2" ? "1" : "0");
   const std::string_view look = Chars(value, layout::kImageLook);
-  if (look == "2") window.Set(control, Prop::Trn, "1");
-  if (look == "3") window.Set(control, Prop::Flat, "1");
+  if (look == "2") {
+    window.Set(control, Prop::Trn, "1");
+    NoteStyled(control, Prop::Trn);
+  }
+  if (look == "3") {
+    window.Set(control, Prop::Flat, "1");
+    NoteStyled(control, Prop::Flat);
+  }
 }
+
+void ZOVRestyleClass::NoteStyled(FieldId control, Prop p) { styled_[control].insert(p); }
 
 }  // namespace restyle

@@ -1,14 +1,19 @@
 // Fading a window in and out: by its opacity, stepped on the window's timer, or by a growing
-// or shrinking square outline where opacity cannot be shown.
+// or shrinking square outline where opacity cannot be shown, within the window's own outline.
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/core/call_trace.h"
 #include "platform/core/clock.h"
 #include "platform/core/number.h"
+#include "platform/region/region.h"
 #include "platform/region/shapes.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/inner_loop.h"
+#include "platform/ui/statements.h"
+#include "platform/ui/window.h"
 #include "restyle/property_table.h"
 #include "restyle/restyle_class.h"
 #include "restyle/value_layout.h"
@@ -50,17 +55,23 @@ void LayeredFade(platform::ui::Window& window, bool fade_in, int32_t step, int32
   }
 }
 
-void RegionFade(platform::ui::Window& window, bool fade_in, int32_t step) {
+// Fades by a square growing from or shrinking to the window's middle, cut to `outline` (none:
+// the window's rectangle); fading in ends with `outline`.
+void RegionFade(platform::ui::Window& window, bool fade_in, int32_t step,
+                const std::optional<platform::region::Region>& outline) {
   const std::string pixels = window.Get(0, Prop::Pixels);
   window.Set(0, Prop::Pixels, "1");
   const int32_t width = AsInt(window.Get(0, Prop::Width));
   const int32_t height = AsInt(window.Get(0, Prop::Height));
   const int32_t size = std::max(width, height);
   auto square = [&](int32_t r) {
-    platform::ui::SetWindowRgn(window.handle(),
-                               platform::region::CreateRectRgn(width / 2 - r, height / 2 - r,
-                                                               width / 2 + r, height / 2 + r),
-                               true);
+    platform::region::Region shown = platform::region::CreateRectRgn(width / 2 - r, height / 2 - r,
+                                                                     width / 2 + r, height / 2 + r);
+    if (outline) {
+      shown =
+          platform::region::Region::Combine(shown, *outline, platform::region::CombineMode::kAnd);
+    }
+    platform::ui::SetWindowRgn(window.handle(), std::move(shown), true);
     window.Display();
   };
   if (fade_in) {
@@ -68,7 +79,12 @@ void RegionFade(platform::ui::Window& window, bool fade_in, int32_t step) {
   } else {
     for (int32_t r = size; r >= 1; r -= step) square(r);
   }
-  square(fade_in ? size : 1);
+  if (fade_in && outline) {
+    platform::ui::SetWindowRgn(window.handle(), *outline, true);
+    window.Display();
+  } else {
+    square(fade_in ? size : 1);
+  }
   window.Set(0, Prop::Pixels, pixels);
 }
 
@@ -92,7 +108,20 @@ void ZOVRestyleClass::FadeWindow(platform::ui::Window& window, uint8_t fade_in, 
   const bool layered = region_mode != 1 && window.kind() != platform::ui::WindowKind::kMdiChild &&
                        platform::ui::CanShowOpacity(window.handle());
   if (!layered) {
-    RegionFade(window, fade_in == 1, step);
+    // A window keeps its own outline (rounded by its styles, a shaped configuration window):
+    // it fades within it, and a window faded out is faded in again within the outline it had.
+    std::optional<platform::region::Region> outline;
+    const auto kept = faded_out_outlines_.find(window.handle());
+    if (fade_in == 1 && kept != faded_out_outlines_.end()) {
+      outline = kept->second;
+    } else if (const platform::region::Region* own = window.shape()) {
+      outline = *own;
+    }
+    std::erase_if(faded_out_outlines_, [&](const auto& entry) {
+      return entry.first == window.handle() || platform::ui::FindWindow(entry.first) == nullptr;
+    });
+    if (fade_in == 0) faded_out_outlines_[window.handle()] = outline;
+    RegionFade(window, fade_in == 1, step, outline);
     return;
   }
   int32_t level = fade_in == 1 ? 1 : 100;

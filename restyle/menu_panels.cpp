@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +114,28 @@ int64_t Number(const ui::Window& window, FieldId field, Prop p, int32_t index = 
 std::string ShownPicture(const std::string& picture) {
   if (picture.starts_with("~") || platform::files::Exists(picture)) return picture;
   return "~" + picture;
+}
+
+// The heights of lists that want `wanted` and share `room`: each as it wants while all fit;
+// else a list that wants less than an equal share of what is left keeps its own height and
+// the others share the rest equally. The lists always end inside the room, none lower than an
+// equal share of it unless it wants less, and closing a panel gives the others more.
+std::vector<int32_t> ShareRoom(const std::vector<int32_t>& wanted, int32_t room) {
+  int64_t total = 0;
+  for (int32_t h : wanted) total += h;
+  if (total <= room) return wanted;
+  std::vector<size_t> order(wanted.size());
+  std::iota(order.begin(), order.end(), size_t{0});
+  std::ranges::stable_sort(order, {}, [&](size_t i) { return wanted[i]; });
+  std::vector<int32_t> heights(wanted.size());
+  int32_t left = std::max(room, 0);
+  int32_t sharing = static_cast<int32_t>(order.size());
+  for (size_t i : order) {
+    heights[i] = std::min(wanted[i], left / sharing);
+    left -= heights[i];
+    --sharing;
+  }
+  return heights;
 }
 
 }  // namespace
@@ -232,9 +255,17 @@ struct MenuPanels::State {
     restyle.MENUSTRUCTUREQUEUE->Put();
   }
 
-  // Places panel `p` with its header's region at `y`, the running top; answers the top of
-  // the next panel.
-  int32_t Place(Panel& p, int32_t y) {
+  // Shows the title of panel `p` and takes its header's height from it.
+  void Headline(Panel& p) {
+    const FieldId title = p.STRINGCONTROLEQUATE;
+    window.Set(title, Prop::Text, Title(p));
+    const int32_t title_height = static_cast<int32_t>(Number(window, title, Prop::Height));
+    p.HEIGHT = title_height + (p.IMAGECONTROLEQUATE != 0 ? kHeaderPadWithIcon : kHeaderPad);
+  }
+
+  // Places panel `p` with its header's region at `y`, the running top, and its list, when
+  // open, `list_height` high; answers the top of the next panel.
+  int32_t Place(Panel& p, int32_t y, int32_t list_height) {
     const int32_t width = static_cast<int32_t>(Number(window, 0, Prop::Width));
     const int32_t header_width = width - 5;
     int32_t top = y;
@@ -254,13 +285,10 @@ struct MenuPanels::State {
     }
     p.YPOS = top;
     const FieldId title = p.STRINGCONTROLEQUATE;
-    window.Set(title, Prop::Text, Title(p));
     window.Set(title, Prop::Xpos, std::to_string(kTitleX));
     window.Set(title, Prop::Ypos, std::to_string(top + kTitleDown));
     window.Set(title, Prop::Width,
                std::to_string(std::max(header_width - kToggleFromRight - kTitleX - 2, 1)));
-    const int32_t title_height = static_cast<int32_t>(Number(window, title, Prop::Height));
-    p.HEIGHT = title_height + (p.IMAGECONTROLEQUATE != 0 ? kHeaderPadWithIcon : kHeaderPad);
     window.SetPosition(p.BUTTONCONTROLEQUATE, header_width - kToggleFromRight, top + kToggleDown,
                        kToggleSize, kToggleSize);
     const std::string colour =
@@ -279,9 +307,9 @@ struct MenuPanels::State {
       return top + p.HEIGHT + kGap;
     }
     RefreshItemTexts(p);
-    window.SetPosition(p.LISTCONTROLEQUATE, 1, list_top, width - 7, p.LISTBOXHEIGHT);
-    window.SetPosition(p.BOXCONTROLEQUATE, 0, top, header_width, p.HEIGHT + p.LISTBOXHEIGHT + 4);
-    return top + p.HEIGHT + p.LISTBOXHEIGHT + kGap;
+    window.SetPosition(p.LISTCONTROLEQUATE, 1, list_top, width - 7, list_height);
+    window.SetPosition(p.BOXCONTROLEQUATE, 0, top, header_width, p.HEIGHT + list_height + 4);
+    return top + p.HEIGHT + list_height + kGap;
   }
 
   void RefreshItemTexts(Panel& p) {
@@ -297,12 +325,25 @@ struct MenuPanels::State {
   }
 
   void LayoutAll() {
+    // The headers first: the room they leave in the window is what the open lists share, so
+    // that every panel lies inside the window and each list scrolls through its rows.
+    int32_t room = static_cast<int32_t>(Number(window, 0, Prop::Height)) - kFirstTop;
+    std::vector<int32_t> wanted;
+    for (Panel& p : panels) {
+      Headline(p);
+      room -= (p.IMAGECONTROLEQUATE != 0 ? kIconRoom : 0) + p.HEIGHT + kGap;
+      if (p.COLLAPSED == 0) wanted.push_back(p.LISTBOXHEIGHT);
+    }
+    const std::vector<int32_t> heights = ShareRoom(wanted, room);
     int32_t y = kFirstTop;
+    size_t open = 0;
     for (size_t i = 0; i < panels.size(); ++i) {
       ui::SetSystemProp(Prop::DeferMove,
                         std::to_string(kDeferPerPanel * static_cast<int32_t>(panels.size() - i)));
       RefreshList(panels[i]);
-      y = Place(panels[i], y);
+      const int32_t list_height =
+          panels[i].COLLAPSED == 0 ? heights[open++] : panels[i].LISTBOXHEIGHT;
+      y = Place(panels[i], y, list_height);
     }
   }
 
@@ -360,6 +401,10 @@ struct MenuPanels::State {
     window.Set(list, Prop::LineHeight, std::to_string(restyle.MENUTREEITEMHEIGHT + 2));
     window.Set(list, Prop::Format, kListFormat);
     window.From(list, items);
+    // No item is chosen until the mouse rests on one.
+    window.Set(list, Prop::Selected, "0");
+    // A list shorter than its rows, where the window has no room for all, scrolls.
+    window.Set(list, Prop::VScroll, "1");
     p.LISTBOXHEIGHT =
         static_cast<int32_t>(items.Records()) * (restyle.MENUTREEITEMHEIGHT + 2) + kListRoom;
     p.COLLAPSED = restyle.EXPANDMENUTREEAUTOMATICALLY != 0 ? 0 : 1;

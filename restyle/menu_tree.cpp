@@ -53,7 +53,6 @@ constexpr int32_t kToolbarType = 128;
 constexpr int32_t kDefaultItemHeight = 8;
 constexpr int64_t kDefaultItemColor = 0x80000002;
 constexpr int64_t kDefaultItemBackground = 0x8000000E;
-constexpr uint8_t kDefaultHideLastStarted = 1;
 constexpr std::string_view kDefaultIcon = "~ZOVMenuItem.ico";
 
 // The preset styles: the XP look's three, the tree look's one.
@@ -153,9 +152,8 @@ void ZOVRestyleClass::StartMenuTree(std::string_view look) {
   MENUTREEITEMSELECTEDCOLOR = colour(layout::kMenuSelectedColor, kDefaultItemColor);
   MENUTREEITEMSELECTEDBACKGROUND = colour(layout::kMenuSelectedBackground, kDefaultItemBackground);
   const std::string hide_last = Part(look, layout::kMenuHideLastStarted);
-  MENUTREELASTSTARTEDMENUITEMS = hide_last.empty()
-                                     ? kDefaultHideLastStarted
-                                     : static_cast<uint8_t>(platform::TextToNumber(hide_last));
+  MENUTREELASTSTARTEDMENUITEMS = static_cast<uint8_t>(platform::TextToNumber(
+      hide_last.empty() ? layout::kMenuHideLastStartedWhenBlank : hide_last));
   const std::string face = Part(look, layout::kMenuFont);
   MENUTREEFONT = face.empty() ? frame.Get(0, Prop::Font) : face;
   const std::string icon = Part(look, layout::kMenuIcon);

@@ -177,8 +177,11 @@ MenuTreeWindow::Outcome MenuTreeWindow::HandleEvent() {
       const int32_t side = Number(0, Prop::Docked);
       if (side == ui::kDockLeft || side == ui::kDockRight) {
         if (restyle_.STYLEMANAGER != nullptr) {
+          const int32_t before = Number(0, Prop::Height);
           window_.Set(0, Prop::Height,
                       std::to_string(restyle_.STYLEMANAGER->ApplicationClientHeight()));
+          // A new height is new room for the look's controls (the XP look's panels).
+          if (Number(0, Prop::Height) != before && !minimized()) LayOut();
         }
       } else if (side == ui::kDockFloat && restyle_.STYLEPROPERTIES.WINDOWROUNDNESS != 0 &&
                  restyle_.STYLEMANAGER != nullptr) {

@@ -49,26 +49,67 @@ void ZOVRestyleClass::Restoring() {
   for (size_t i = 1; i <= CONTROLPROPERTIESQUEUE->Records(); ++i) {
     const ControlSnapshotRecord& s = CONTROLPROPERTIESQUEUE->entry(i);
     const FieldId field = s.CONTROLEQUATE;
-    const auto set = [&](Prop p, const std::string& value) { window.Set(field, p, value); };
-    const auto set_number = [&](Prop p, int64_t value) { set(p, std::to_string(value)); };
-    set(Prop::Text, s.PROP_TEXT.str());
-    set(Prop::Maximize, s.PROP_MAXIMIZE != 0 ? "1" : "");
+    const auto styled = styled_.find(field);
+    const bool any_styled = styled != styled_.end();
+    // A window maximized by its style is restored before it gets its geometry back.
+    if (any_styled && styled->second.erase(Prop::Maximize) != 0) {
+      window.Set(field, Prop::Maximize, s.PROP_MAXIMIZE != 0 ? "1" : "");
+    }
     // The window too: back to the geometry it had when it was registered.
     window.SetPosition(field, s.PROP_XPOS, s.PROP_YPOS, s.PROP_WIDTH, s.PROP_HEIGHT);
-    set_number(Prop::Disable, s.PROP_DISABLE);
-    set_number(Prop::Flat, s.PROP_FLAT);
-    set_number(Prop::Trn, s.PROP_TRN);
-    set_number(Prop::Std, s.PROP_STD);
-    set(Prop::Font, s.PROP_FONTNAME.str());
-    set_number(Prop::FontSize, s.PROP_FONTSIZE);
-    set_number(Prop::FontColor, s.PROP_FONTCOLOR);
-    set_number(Prop::FontStyle, s.PROP_FONTSTYLE);
-    set_number(Prop::Color, s.PROP_COLOR);
-    set_number(Prop::SelectedColor, s.PROP_SELECTEDCOLOR);
-    set_number(Prop::SelectedFillColor, s.PROP_SELECTEDFILLCOLOR);
-    set(Prop::Icon, s.PROP_ICON.str());
-    set(Prop::WallPaper, s.PROP_WALLPAPER.str());
+    if (!any_styled) continue;
+    // Only what a style set goes back; what the program set since stays.
+    for (const Prop p : styled->second) {
+      const auto set = [&](const std::string& value) { window.Set(field, p, value); };
+      switch (p) {
+        case Prop::Text:
+          set(s.PROP_TEXT.str());
+          break;
+        case Prop::Disable:
+          set(std::to_string(s.PROP_DISABLE));
+          break;
+        case Prop::Flat:
+          set(std::to_string(s.PROP_FLAT));
+          break;
+        case Prop::Trn:
+          set(std::to_string(s.PROP_TRN));
+          break;
+        case Prop::Std:
+          set(std::to_string(s.PROP_STD));
+          break;
+        case Prop::Font:
+          set(s.PROP_FONTNAME.str());
+          break;
+        case Prop::FontSize:
+          set(std::to_string(s.PROP_FONTSIZE));
+          break;
+        case Prop::FontColor:
+          set(std::to_string(s.PROP_FONTCOLOR));
+          break;
+        case Prop::FontStyle:
+          set(std::to_string(s.PROP_FONTSTYLE));
+          break;
+        case Prop::Color:
+          set(std::to_string(s.PROP_COLOR));
+          break;
+        case Prop::SelectedColor:
+          set(std::to_string(s.PROP_SELECTEDCOLOR));
+          break;
+        case Prop::SelectedFillColor:
+          set(std::to_string(s.PROP_SELECTEDFILLCOLOR));
+          break;
+        case Prop::Icon:
+          set(s.PROP_ICON.str());
+          break;
+        case Prop::WallPaper:
+          set(s.PROP_WALLPAPER.str());
+          break;
+        default:
+          break;  // not in the snapshot: the style's value stays
+      }
+    }
   }
+  styled_.clear();
   // The overlays of "Image on control" go with the styling.
   for (size_t i = IMAGEBUTTONQUEUE->Records(); i >= 1; --i) {
     window.Destroy(IMAGEBUTTONQUEUE->entry(i).CONTROLEQUATE);

@@ -183,6 +183,17 @@ void ZOVRestyleClass::SetWindow(platform::ui::Window& window, uint8_t selection)
     listed_ = true;
   }
   WINDOWAPISTYLE = 0;
+  // The window's registered geometry is the one the program gave it before it first shows:
+  // a window laid out after it registered itself (the styled message window, sized and
+  // centred around its text) is put back there by restoring, not at its declared size.
+  if (FindSnapshot(0)) {
+    ControlSnapshotRecord& s = CONTROLPROPERTIESQUEUE->buffer;
+    s.PROP_XPOS = AsNumber<int16_t>(window.Get(0, Prop::Xpos));
+    s.PROP_YPOS = AsNumber<int16_t>(window.Get(0, Prop::Ypos));
+    s.PROP_WIDTH = AsNumber<int16_t>(window.Get(0, Prop::Width));
+    s.PROP_HEIGHT = AsNumber<int16_t>(window.Get(0, Prop::Height));
+    CONTROLPROPERTIESQUEUE->Put();
+  }
   FillResizeQueue();
   if (!window.Get(0, Prop::Maximize).empty()) {
     window.Set(0, Prop::Maximize, "");

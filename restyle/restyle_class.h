@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -28,6 +29,7 @@
 
 #include "platform/core/fixed_string.h"
 #include "platform/core/queue.h"
+#include "platform/region/region.h"
 #include "platform/ui/forward.h"
 #include "restyle/property_table.h"
 #include "restyle/restyle_base.h"
@@ -314,6 +316,8 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   bool SkippedInPass(platform::ui::FieldId field);
   // Styling off: the registered look back, the overlays removed, the scale 1.
   void Restoring();
+  // A style set property `p` of `control`: restoring puts it back from the snapshot.
+  void NoteStyled(platform::ui::FieldId control, platform::ui::Prop p);
 
   // The event handling (handle_event.cpp).
   int32_t HandleConfigureDirectlyEvent();
@@ -381,6 +385,10 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // Set while the object is destroyed: the mode's thread leaves it alone.
   bool mode_object_going_ = false;
   bool listed_ = false;  // in the style manager's registry
+  // The properties of each control that a style set since the registered look was last put
+  // back. Only these are restored: a text, state or look the program gave a control at run
+  // time, which no style touches, stays as the program left it.
+  std::map<platform::ui::FieldId, std::set<platform::ui::Prop>> styled_;
   // The pass's own value group, so no other window's editor sees its loads.
   ControlPropertyGroup pass_value_;
   std::map<int32_t, std::vector<TypePropertyRow>> type_properties_;
@@ -397,6 +405,9 @@ class ZOVRestyleClass : public ZOVRestyleBaseClass {
   // it last sized the window unmaximized.
   int16_t restored_room_x_ = 0;
   int16_t restored_room_y_ = 0;
+  // The outline each window faded out by its outline had before, by window, for its next fade
+  // in; null for the plain rectangle. Windows that closed are forgotten at the next fade.
+  std::map<platform::ui::WindowHandle, std::optional<platform::region::Region>> faded_out_outlines_;
   // The column widths of every list and combo when the window was attached, by field.
   std::map<platform::ui::FieldId, std::vector<int32_t>> column_widths_;
 };

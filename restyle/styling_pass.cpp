@@ -153,6 +153,7 @@ void ZOVRestyleClass::Restyle(uint8_t reload, uint8_t keep) {
   platform::ui::SetSystemProp(Prop::LazyDisplay, "1");
   if (STYLEPROPERTIES.AUTOMAXIMIZE != 0 && window.Get(0, Prop::Maximize) != "1") {
     window.Set(0, Prop::Maximize, "1");
+    NoteStyled(0, Prop::Maximize);
   }
   const std::string kept_pixels = window.Get(0, Prop::Pixels);
   // The saved geometry only when the window is first styled: a pass after a resize keeps

@@ -63,6 +63,8 @@ inline constexpr Span kMenuItemBackground{16, 25};
 inline constexpr Span kMenuSelectedColor{26, 35};
 inline constexpr Span kMenuSelectedBackground{36, 45};
 inline constexpr Span kMenuHideLastStarted{46, 46};
+// "Hide last started menu items" is on while its part is blank.
+inline constexpr std::string_view kMenuHideLastStartedWhenBlank = "1";
 inline constexpr Span kMenuFont{47, 86};
 inline constexpr Span kMenuIcon{87, 187};
 

@@ -1,6 +1,8 @@
 #include "stylemanager/condition_editor.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/core/error_state.h"
 #include "platform/core/message.h"
@@ -189,13 +191,17 @@ ConditionEditor::Outcome ConditionEditor::Save() {
     if (platform::Clip(control_text_.view()).empty()) return refuse(kControlCombo, kNoControl);
     c.CONTROL = control_text_.view();
   }
-  if (platform::Clip(property_text_.view()).empty()) return refuse(kPropertyCombo, kNoProperty);
-  c.PROPERTY = property_text_.view();
-  c.PROPERTYEQUATE = 0;
-  for (size_t i = 1; i <= properties_.Records(); ++i) {
-    if (properties_.entry(i).PROPERTY == c.PROPERTY)
-      c.PROPERTYEQUATE = properties_.entry(i).PROPERTYEQUATE;
+  // A property typed that the list does not offer is no property: stored, it would read as a
+  // connector. The list is searched as the combo completes, whatever the case.
+  const std::string typed = platform::Upper(platform::Clip(property_text_.view()));
+  std::optional<PropertyListRecord> property;
+  for (size_t i = 1; i <= properties_.Records() && !property && !typed.empty(); ++i) {
+    PropertyListRecord row = properties_.entry(i);
+    if (platform::Upper(platform::Clip(row.PROPERTY.view())) == typed) property = std::move(row);
   }
+  if (!property) return refuse(kPropertyCombo, kNoProperty);
+  c.PROPERTY = property->PROPERTY.view();
+  c.PROPERTYEQUATE = property->PROPERTYEQUATE;
   const std::string op = platform::Clip(window_.Get(kOperatorCombo, Prop::ScreenText));
   if (op.empty()) return refuse(kOperatorCombo, kNoOperator);
   c.OPERATOR = op;

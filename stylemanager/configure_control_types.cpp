@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/call_trace.h"
 #include "platform/core/fixed_string.h"
@@ -20,6 +21,7 @@
 #include "restyle/property_table.h"
 #include "restyle/restyle_class.h"
 #include "stylemanager/stylemanager_class.h"
+#include "stylemanager/window_fit.h"
 
 namespace stylemanager {
 namespace {
@@ -74,6 +76,10 @@ constexpr FieldId kDescription = kWindow.Equate("?PROPERTYDESCRIPTION");
 static_assert(kTypes == 1 && kAll == 2 && kAllDescription == 3 && kActive == 5 && kCopyAll == 6 &&
               kCopy == 7 && kDelete == 8 && kDeleteAll == 9 && kClose == 10 && kHide == 11 &&
               kDescription == 12);
+
+// What a list of property names needs beside the names: the names' indent, the scroll bar
+// and the list's frame, in dialog units.
+constexpr int32_t kRoomBesideRows = 16;
 
 // ACTIVEPROPERTIESQUEUE: the properties file's records of the chosen type, in PROPERTY order.
 struct ActivePropertyRecord {
@@ -141,6 +147,9 @@ class ControlTypesWindow {
         static_cast<int64_t>(platform::TextToNumber(window_.Get(list, Prop::Selected)));
     return row >= 1 ? static_cast<size_t>(row) : 0;
   }
+  // A list with rows and none chosen shows its first row highlighted: that row is chosen, so
+  // what the window shows beside it belongs to the row the user sees.
+  void ChooseShownRow(FieldId list, size_t rows);
   // The chosen control type into `type`; false when none is chosen.
   bool ChosenType(int32_t& type) const;
   // The property table's chosen row into its buffer; false when none is chosen.
@@ -247,7 +256,20 @@ void ControlTypesWindow::Open() {
   window_.Open(r_.PROCEDUREWINDOW);
   window_.Set(0, Prop::Buffer, "1");
   m_.TranslateWindow(window_);
+  FitButtonsToCaptions(window_);
+  // Each property's name shows whole: the properties of the table, and those of the type,
+  // stored under their names in upper case.
+  std::vector<std::string> names;
+  std::vector<std::string> stored;
+  for (size_t i = 1; i <= table_.Records(); ++i) {
+    names.push_back(platform::Clip(table_.entry(i).PROPERTY.view()));
+    stored.push_back(platform::Upper(names.back()));
+  }
+  MakeRoomForRows(window_, kActive, stored, kRoomBesideRows);
+  MakeRoomForRows(window_, kAll, names, kRoomBesideRows);
   window_.Select(kTypes, 1);
+  // The list shows its first row chosen: the description under it is that row's.
+  ChooseShownRow(kAll, table_.Records());
   if (m_.USEFADING != 0) r_.FadeWindow(window_, /*fade_in=*/1, 0, 1, 1, 0, 1, 0);
   for (FieldId list : {kTypes, kAll, kActive}) window_.Post(ui::kEventNewSelection, list);
 }
@@ -291,7 +313,12 @@ void ControlTypesWindow::FillActive() {
   ShowActiveRow();
 }
 
+void ControlTypesWindow::ChooseShownRow(FieldId list, size_t rows) {
+  if (Choice(list) == 0 && rows > 0) window_.Set(list, Prop::Selected, "1");
+}
+
 void ControlTypesWindow::ShowActiveRow() {
+  ChooseShownRow(kActive, active_.Records());
   shown_row_ = Choice(kActive);
   if (shown_row_ < 1 || !active_.Get(shown_row_)) {
     shown_row_ = 0;

@@ -22,6 +22,7 @@
 #include "restyle/stored_shapes.h"
 #include "stylemanager/restyle_editor_window.h"
 #include "stylemanager/stylemanager_class.h"
+#include "stylemanager/window_fit.h"
 
 namespace stylemanager {
 namespace {
@@ -370,6 +371,7 @@ void ImagesWindow::Open() {
   Load();
   window_.Set(0, Prop::Buffer, "1");
   m_.TranslateWindow(window_);
+  FitButtonsToCaptions(window_);
   if (m_.USEFADING != 0) r_.FadeWindow(window_, /*fade_in=*/1, 0, 1, 1, 0, 1, 0);
   window_.Display();
 }
@@ -484,6 +486,7 @@ void ImageWindow::Run() {
   window_.Set(0, Prop::Buffer, "1");
   ShowPicture();
   m_.TranslateWindow(window_);
+  FitButtonsToCaptions(window_);
   if (m_.USEFADING != 0) r_.FadeWindow(window_, /*fade_in=*/1, 0, 1, 1, 0, 1, 0);
   window_.Display();
 

@@ -24,6 +24,7 @@
 #include "restyle/restyle_class.h"
 #include "splash/logo_region_class.h"
 #include "stylemanager/stylemanager_class.h"
+#include "stylemanager/window_fit.h"
 
 namespace stylemanager {
 namespace {
@@ -225,14 +226,13 @@ void ZOVStylemanagerClass::ConfigureMain(restyle::ZOVRestyleClass& restyle) {
   TRANSLATOR->ApplyToWindow(window);
   window.Set(kHelpButton, Prop::Text, help);
   window.Set(kAboutButton, Prop::Text, about);
+  FitButtonsToCaptions(window);
 
   const auto refresh = [&] {
     ResetBrandImage(window);
     PROCEDURENAME = restyle.PROCEDURENAME;
     if (USEFADING != 0) {
       restyle.FadeWindow(window, /*fade_in=*/1, 0, 1, 1, 0, 1, 0);
-      // A fade by outline leaves the window square.
-      logo.BuildLogoRegion();
     } else {
       window.Set(0, Prop::Hide, "0");
     }

@@ -27,6 +27,7 @@
 #include "restyle/restyle_class.h"
 #include "stylemanager/restyle_editor_window.h"
 #include "stylemanager/stylemanager_class.h"
+#include "stylemanager/window_fit.h"
 
 namespace stylemanager {
 namespace {
@@ -252,6 +253,7 @@ void ProfilesWindow::Open() {
   ShowCurrent();
   window_.Set(0, Prop::Buffer, "1");
   m_.TranslateWindow(window_);
+  FitButtonsToCaptions(window_);
   if (m_.USEFADING != 0) r_.FadeWindow(window_, /*fade_in=*/1, 0, 1, 1, 0, 1, 0);
   window_.Display();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/call_trace.h"
 #include "platform/core/number.h"
@@ -23,6 +24,7 @@
 #include "stylemanager/restyle_editor_queues.h"
 #include "stylemanager/restyle_editor_window.h"
 #include "stylemanager/stylemanager_class.h"
+#include "stylemanager/window_fit.h"
 
 namespace stylemanager {
 namespace {
@@ -81,6 +83,9 @@ constexpr std::string_view kSpecificMarkerTip = "Specific property present";
 constexpr std::string_view kUnknown = "<Unknown>";
 constexpr std::string_view kControlType = "Controltype";
 constexpr std::string_view kNameOfTheControl = "Name of the control";
+// What the property list needs beside a property's name: the marker column, the name's
+// indent, the scroll bar and the list's frame, in dialog units.
+constexpr int32_t kRoomBesideNames = 28;
 // The pseudo type of the "Name of the control" row: no value, conditions only.
 constexpr int32_t kConditionsOnlyType = 255;
 
@@ -323,6 +328,17 @@ void RestyleEditor::Open() {
   user_display_ = m_.user_name() != nullptr ? std::string(m_.user_name()->view()) : std::string();
   profile_display_ = m_.CURRENTPROFILE.view();
   m_.TranslateWindow(window_);
+  FitButtonsToCaptions(window_);
+  // Each property the list may offer shows its name whole.
+  std::vector<std::string> names = {m_.Translate(kNameOfTheControl)};
+  const platform::Queue<ControlTypeRecord>& types = *m_.CONTROLTYPESQUEUE;
+  for (size_t i = 1; i <= types.Records(); ++i) {
+    for (const ZOVStylemanagerClass::ListedProperty& p :
+         m_.ListedProperties(types.entry(i).CONTROLTYPEEQUATE)) {
+      if (!p.hidden) names.push_back(p.property);
+    }
+  }
+  MakeRoomForRows(window_, kProperties, names, kRoomBesideNames);
   if (m_.USEFADING != 0) r_.FadeWindow(window_, /*fade_in=*/1, 0, 1, 1, 0, 1, 0);
   window_.Display();
 }

@@ -92,11 +92,13 @@ constexpr FieldId kImageOnControl = kWindow.Equate("?IMAGEONBUTTONPROPERT");
 constexpr FieldId kImageOnControlLookup = kWindow.Equate("?IMAGEONCONTROLLOOKUPBUTTON");
 constexpr FieldId kImageOnControlPreview = kWindow.Equate("?IMAGEONCONTROLPREVIEW");
 
-// The editors bound to a part of VALUE: a text, or a number (`number`).
+// The editors bound to a part of VALUE: a text, or a number (`number`). A blank part shows
+// `blank`, the setting in force while it is blank.
 struct SpanEditor {
   FieldId field;
   layout::Span span;
   bool number;
+  std::string_view blank = {};
 };
 constexpr SpanEditor kSpanEditors[] = {
     {kWindow.Equate("?SELF:CONTROLPROPERTYGROUP:VALUE_20"), layout::kMarkSymbol, true},
@@ -109,7 +111,8 @@ constexpr SpanEditor kSpanEditors[] = {
     {kWindow.Equate("?PARENTSTYLEOPTION"), layout::kImageLook, false},
     {kWindow.Equate("?CUSTOMMENULOOKOPTION"), layout::kMenuLook, false},
     {kWindow.Equate("?SELF:CONTROLPROPERTYGROUP:VALUE_2_4"), layout::kMenuFontSize, true},
-    {kWindow.Equate("?CUSTOMMENUHIDEMENUITEMS"), layout::kMenuHideLastStarted, false},
+    {kWindow.Equate("?CUSTOMMENUHIDEMENUITEMS"), layout::kMenuHideLastStarted, false,
+     layout::kMenuHideLastStartedWhenBlank},
     {kWindow.Equate("?SELF:CONTROLPROPERTYGROUP:VALUE_47_86"), layout::kMenuFont, false},
     {kWindow.Equate("?SELF:CONTROLPROPERTYGROUP:VALUE_87_187"), layout::kMenuIcon, false},
     {kWindow.Equate("?FADEPROPERTY"), layout::kFade, false},
@@ -201,8 +204,9 @@ void PropertyValueEditor::BindControls() {
         e.field,
         [&group, e] {
           const std::string_view part = layout::Chars(group.VALUE.view(), e.span);
-          return e.number ? std::to_string(layout::NumberAt(group.VALUE.view(), e.span))
-                          : platform::Clip(part);
+          if (e.number) return std::to_string(layout::NumberAt(group.VALUE.view(), e.span));
+          std::string shown = platform::Clip(part);
+          return shown.empty() ? std::string(e.blank) : shown;
         },
         [&group, e](std::string_view text) {
           if (e.number) {

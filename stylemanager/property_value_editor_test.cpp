@@ -355,12 +355,13 @@ TEST_F(PropertyValueEditorTest, EachEditorStoresTheLayoutTheEngineStylesAWindowW
          u.Click(w, "?CUSTOMMENULOOKOPTION:RADIO3");
          Enter(u, w, "?SELF:CONTROLPROPERTYGROUP:VALUE_2_4", "10");
          u.Click(w, "?MENUSELECTEDCOLORBUTTON");
+         // Ticked while its part is blank, as the tree menu reads it: the click unticks it.
          u.Click(w, "?CUSTOMMENUHIDEMENUITEMS");
          Enter(u, w, "?SELF:CONTROLPROPERTYGROUP:VALUE_47_86", "Arial");
          Enter(u, w, "?SELF:CONTROLPROPERTYGROUP:VALUE_87_187", "~Item.ico");
        },
        "2" + Padded("10", 3) + std::string(21, ' ') + Padded("1193046", 10) + std::string(10, ' ') +
-           "1" + Padded("Arial", 40) + "~Item.ico",
+           "0" + Padded("Arial", 40) + "~Item.ico",
        {"?CUSTOMMENULOOKOPTION", "?SELF:CONTROLPROPERTYGROUP:VALUE_2_4", "?CUSTOMMENUHIDEMENUITEMS",
         "?SELF:CONTROLPROPERTYGROUP:VALUE_47_86", "?SELF:CONTROLPROPERTYGROUP:VALUE_87_187"},
        {}},

@@ -73,23 +73,27 @@ std::string Control::Extent(Prop p) const {
     key += '\x01' + props_.Get(font);
   }
   if (key != natural_key_) {
-    ControlView v;
-    v.field = field_;
-    v.type = type_;
-    v.text = text();
-    v.properties = props_.values();
-    const SizePx px = detail::Backend().NaturalSize(window_.handle(), v);
-    const TextMetrics m = detail::Backend().Metrics();
-    // Whole units, rounded up, so the text always fits.
-    const auto units = [&](int32_t size, int32_t per, int32_t unit) {
-      if (pixels || per <= 0) return size;
-      return (size * unit + per - 1) / per;
-    };
-    natural_.width = units(px.width, m.average_char_width_px, 4);
-    natural_.height = units(px.height, m.char_height_px, 8);
+    natural_ = TextExtent(text());
     natural_key_ = std::move(key);
   }
   return std::to_string(p == Prop::Width ? natural_.width : natural_.height);
+}
+
+RectDu Control::TextExtent(std::string_view text) const {
+  const bool pixels = !window_.Get(kNoField, Prop::Pixels).empty();
+  ControlView v;
+  v.field = field_;
+  v.type = type_;
+  v.text = std::string(text);
+  v.properties = props_.values();
+  const SizePx px = detail::Backend().NaturalSize(window_.handle(), v);
+  const TextMetrics m = detail::Backend().Metrics();
+  // Whole units, rounded up, so the text always fits.
+  const auto units = [&](int32_t size, int32_t per, int32_t unit) {
+    if (pixels || per <= 0) return size;
+    return (size * unit + per - 1) / per;
+  };
+  return {0, 0, units(px.width, m.average_char_width_px, 4), units(px.height, m.char_height_px, 8)};
 }
 
 void Control::Set(Prop p, std::string_view value, int32_t index) {

@@ -128,6 +128,10 @@ class Control {
   // CREATE made the control of a family that sizes to its text: a Width or Height of 0
   // answers the size its text and font take, in the window's units.
   void SizeToText(Badge<Window>) { sizes_to_text_ = true; }
+  // The size `text` takes when this control shows it in its font (a button with its face),
+  // in the window's units, rounded up, as the display measures it: what a caption or a row
+  // needs to show whole. Requires the runtime lock.
+  RectDu TextExtent(std::string_view text) const;
 
   // For the display.
   virtual ControlView View() const;

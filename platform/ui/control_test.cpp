@@ -1,6 +1,7 @@
 // A control's screen text and its variable, driven through the scripted user: entries and
 // spins with a numeric picture show their variable written with it and read what was typed
-// back through it, while other pictures show the variable as it is.
+// back through it, while other pictures show the variable as it is. And the size a text takes
+// in a control.
 #include "platform/ui/control.h"
 
 #include <array>
@@ -198,6 +199,43 @@ TEST_F(PictureTest, ChangeShowsTheValueWithThePictureAndStoresIt) {
   EXPECT_EQ(log.lines(), std::vector<std::string>{"1=5 2=0 3=0 4=0 5=0 6=-1 7="});
   EXPECT_EQ(user.ScreenText(w, kCount), "  5");
   EXPECT_EQ(user.ScreenText(w, kLong), "         -1");
+}
+
+// The size a text takes in a control, as the display measures it (here 8 by 16 pixels a
+// character, a button's face 16 by 12 more), in the window's units: whatever the control's
+// own size, and in pixels while the window counts in them.
+class ControlExtentTest : public WindowTest {};
+
+TEST_F(ControlExtentTest, ATextsExtentIsWhatTheControlNeedsToShowItWhole) {
+  struct Case {
+    std::string_view name;
+    FieldId field;
+    std::string_view text;
+    bool pixels;
+    RectDu extent;
+  };
+  const Case kCases[] = {
+      {"a button, its mnemonic not shown", kOkButton, "&Configure", false, {0, 0, 44, 14}},
+      {"an entry", kText, "abc", false, {0, 0, 12, 8}},
+      {"an empty text", kText, "", false, {0, 0, 0, 8}},
+      {"in pixels", kOkButton, "&Configure", true, {0, 0, 88, 28}},
+  };
+  std::vector<RectDu> extents;
+  runtime.StartMain([&] {
+    Window window(kWindow);
+    window.Open();
+    for (const Case& c : kCases) {
+      window.Set(0, Prop::Pixels, c.pixels ? "1" : "");
+      extents.push_back(window.control(c.field)->TextExtent(c.text));
+    }
+  });
+  runtime.Join();
+  ASSERT_EQ(extents.size(), std::size(kCases));
+  for (size_t i = 0; i < extents.size(); ++i) {
+    SCOPED_TRACE(kCases[i].name);
+    EXPECT_EQ(extents[i].width, kCases[i].extent.width);
+    EXPECT_EQ(extents[i].height, kCases[i].extent.height);
+  }
 }
 
 }  // namespace
