@@ -30,6 +30,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -41,6 +42,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -1003,11 +1005,33 @@ void MenuFrameProcedure() {
 TEST_F(QtBackendTest, MenuTextsAndTheCursorFollowTheProgram) {
   runtime.StartMain(MenuFrameProcedure);
   WindowMirror& frame = Find("Menu test");
-  // The menu bar shows its menus' texts; icons (here one the program ships) show on the
-  // entries below it.
+  // The menu bar shows a menu's icon (here one the program ships) before its text, and the
+  // entries below it show theirs.
   EXPECT_EQ(frame.action(kToolsMenu)->text(), "&Tools");
-  EXPECT_TRUE(frame.action(kToolsMenu)->icon().isNull());
   EXPECT_FALSE(frame.action(kRun)->icon().isNull());
+  {
+    auto* bar = qobject_cast<QMainWindow*>(frame.top())->menuBar();
+    const QRect entry = bar->actionGeometry(frame.action(kToolsMenu));
+    const QImage shown = bar->grab().toImage();
+    const int side = bar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, bar);
+    const QImage icon = QIcon(LoadPicture("zov.ico")).pixmap(side).toImage();
+    const std::optional<QPoint> at = platform::testing::FindPicture(shown, entry, icon);
+    ASSERT_TRUE(at.has_value()) << "no icon on the bar's entry";
+    // The text follows the icon, in the bar's text colour, and the entry holds it whole.
+    const QColor ink = bar->palette().color(QPalette::ButtonText);
+    EXPECT_TRUE(platform::testing::Shows(
+        shown, QRect(QPoint(at->x() + side + 1, entry.top()), entry.bottomRight()), ink));
+    EXPECT_FALSE(platform::testing::Shows(
+        shown, QRect(entry.topLeft(), QPoint(at->x() - 1, entry.bottom())), ink));
+    EXPECT_GE(entry.width(), side + bar->fontMetrics().horizontalAdvance("Tools"));
+    // Opened, the menu shows its item's icon beside the item.
+    QMenu* tools = frame.menu(kToolsMenu);
+    tools->popup(bar->mapToGlobal(entry.bottomLeft()));
+    Settle();
+    const QRect run = tools->actionGeometry(frame.action(kRun));
+    EXPECT_TRUE(platform::testing::FindPicture(tools->grab().toImage(), run, icon).has_value());
+    tools->hide();
+  }
   EXPECT_EQ(frame.action(kRun)->text(), "&Run");
   EXPECT_TRUE(frame.action(kStop)->isEnabled());
   ui::PostToWindow(frame.handle(), kRename);

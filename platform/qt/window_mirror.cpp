@@ -24,6 +24,7 @@
 #include "platform/core/number.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_bar_hilite.h"
+#include "platform/qt/menu_bar_icons.h"
 #include "platform/qt/picture_widget.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/snapshot_model.h"
@@ -327,6 +328,7 @@ QMenuBar* WindowMirror::menu_bar() { return menu_bar_; }
 
 void WindowMirror::BuildMenus(const std::vector<ControlView>& controls) {
   if (view_.structure == nullptr || menu_bar_ == nullptr) return;
+  ShowIconsBesideTexts(*menu_bar_);
   std::map<FieldId, const ControlView*> by_field;
   for (const ControlView& c : controls) by_field[c.field] = &c;
   const ui::WindowStructure& s = *view_.structure;
@@ -395,13 +397,9 @@ void WindowMirror::ApplyMenuEntry(WidgetItem& item) {
   item.action->setVisible(!Flag(v.properties, Prop::Hide));
   item.action->setStatusTip(Q(PropOf(v.properties, Prop::Msg)));
   item.action->setToolTip(Q(PropOf(v.properties, Prop::Tip)));
+  // On the bar too: it shows the icon before the text (ShowIconsBesideTexts).
   const QPixmap icon = LoadPicture(PropOf(v.properties, Prop::Icon));
-  // A menu bar shows an entry's icon in place of its text, and the text is what the user
-  // reads there: icons show in the menus below it.
-  const QObject* holder =
-      item.menu ? static_cast<QObject*>(item.menu->parentWidget()) : item.action->parent();
-  const bool on_bar = menu_bar_ != nullptr && holder == menu_bar_;
-  item.action->setIcon(icon.isNull() || on_bar ? QIcon() : QIcon(icon));
+  item.action->setIcon(icon.isNull() ? QIcon() : QIcon(icon));
   // A key presses the entry through the runtime (QtBackend's key filter), so it is no Qt
   // shortcut; the program writes the key into the entry's text where it wants it shown.
   item.alerts = AlertsOf(v.properties);
