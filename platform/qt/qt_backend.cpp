@@ -96,9 +96,21 @@ class InputFilter final : public QObject {
         }
         if (m != nullptr && m->top() == object) {
           backend_.NoteWindowRect(window);
-          // Only what the user (or the window manager) did is input.
+          // Only what the user (or the window manager) did is input: for an MDI child, which
+          // the user moves and sizes inside the frame, whatever the mirror did not apply.
           const bool placed = e->type() == QEvent::Move || e->type() == QEvent::Resize;
-          if (placed && e->spontaneous()) m->PostPlacement(e->type() == QEvent::Move);
+          const bool child = qobject_cast<QMdiSubWindow*>(object) != nullptr && !m->applying();
+          if (placed && (e->spontaneous() || child)) {
+            // Once the window has laid its client out at the new size.
+            QMetaObject::invokeMethod(
+                object,
+                [this, window, moved = e->type() == QEvent::Move] {
+                  if (WindowMirror* placed_mirror = backend_.Mirror(window)) {
+                    placed_mirror->PostPlacement(moved);
+                  }
+                },
+                Qt::QueuedConnection);
+          }
         }
         return false;
       }

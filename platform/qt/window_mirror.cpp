@@ -249,11 +249,13 @@ void WindowMirror::BuildTop(WindowMirror* frame, WindowMirror* owner) {
       sub->resize(container->size().grownBy(m));
       if (px.x() > 0 || px.y() > 0) sub->move(px.topLeft());
       // Now and once the area has shown and placed the child, which it does later.
-      GrowFrameToShow(frame->top(), frame->mdi_area(), sub);
+      frame->GrowFrameToShow(sub);
       QTimer::singleShot(
           0, sub,
-          [main = QPointer<QWidget>(frame->top()), area = QPointer<QMdiArea>(frame->mdi_area()),
-           child = QPointer<QWidget>(sub)] { GrowFrameToShow(main, area, child); });
+          [backend = &backend_, frame_handle = frame->handle(), child = QPointer<QWidget>(sub)] {
+            WindowMirror* f = backend->Mirror(frame_handle);
+            if (f != nullptr && child) f->GrowFrameToShow(child);
+          });
       top_ = sub;
     } else if (tool_window()) {
       // A dock widget of the frame, floating until it is docked. Its caption is the
@@ -636,7 +638,7 @@ void WindowMirror::PerformStdAction(ui::StdAction action) {
       if (area) area->tileSubWindows();
       break;
     case ui::StdAction::kCascade:
-      if (area) area->cascadeSubWindows();
+      if (area) CascadeKeepingSizes(*area);
       break;
     case ui::StdAction::kArrange:
       if (area) {
