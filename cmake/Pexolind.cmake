@@ -27,3 +27,18 @@ function(pex_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
   endif()
 endfunction()
+
+# pex_screen_test(NAME TEST FILTER): the tests of the Qt test binary TEST that FILTER (a
+# GoogleTest filter) names, run again on a private X screen (Xvfb, 1280x1024) as NAME: for
+# what only a real screen shows, such as window outlines and stacking. Left out where
+# xvfb-run is not installed.
+function(pex_screen_test name test filter)
+  find_program(PEX_XVFB_RUN xvfb-run)
+  if(NOT PEX_XVFB_RUN)
+    return()
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${PEX_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${test}>
+      --gtest_filter=${filter})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+endfunction()

@@ -271,8 +271,8 @@ void WindowMirror::BuildTop(WindowMirror* frame, WindowMirror* owner) {
       dock->setFloating(true);
       client_->setMinimumSize(0, 0);
       SizeFloating(*dock, client_size);
-      dock->move(px.topLeft());
       top_ = dock;
+      MoveFloating(*dock);
     } else {
       QWidget* parent = owner != nullptr ? owner->top() : nullptr;
       // An owned window stays above its owner.

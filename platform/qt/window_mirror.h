@@ -157,6 +157,9 @@ class WindowMirror {
   void ApplyDocked();
   void ApplyToolGeometry(const ui::RectDu& before);
   void ApplyMinWidth();
+  // A floating tool window to its place: where the program put it, or without a place
+  // (0, 0) over the middle of the frame's area.
+  void MoveFloating(QDockWidget& dock) const;
   // A floating tool window's size for a client area of `client` pixels.
   static void SizeFloating(QDockWidget& dock, QSize client);
   // The frame's: grows to show its child whole where the screen has room; where it has not,
