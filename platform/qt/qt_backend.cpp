@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <future>
 #include <string>
+#include <utility>
 
 #include <QApplication>
 #include <QComboBox>
@@ -264,6 +265,40 @@ bool QtBackend::ShowsOpacity() const {
   if (x11 == nullptr || x11->connection() == nullptr) return true;
   return SelectionOwned(x11->connection(), "_NET_WM_CM_S0");
 }
+
+// Waits for the next display frame of a window: it asks the window for one and calls
+// `done(true)` once the window has drawn it, or `done(false)` when the window goes first.
+// The window owns it; it deletes itself when done.
+class FrameWaiter final : public QObject {
+ public:
+  FrameWaiter(QWindow& window, std::function<void(bool)> done)
+      : QObject(&window), done_(std::move(done)) {
+    window.installEventFilter(this);
+    window.requestUpdate();
+  }
+  ~FrameWaiter() override { Done(false); }
+
+  bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+    if (e->type() == QEvent::UpdateRequest) {
+      // Done once the window has drawn the frame it asked for, as it does in this event.
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            Done(true);
+            deleteLater();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  void Done(bool drawn) {
+    if (done_) std::exchange(done_, nullptr)(drawn);
+  }
+
+  std::function<void(bool)> done_;
+};
 
 QtBackend::QtBackend()
     : metrics_(MeasureApplicationFont()),
@@ -546,6 +581,30 @@ ui::SizePx QtBackend::NaturalSize(ui::WindowHandle /*window*/,
     size.height += button_face_px_.height();
   }
   return size;
+}
+
+void QtBackend::AwaitShown(ui::WindowHandle window) {
+  // The GUI thread itself draws before it shows anything again.
+  if (QThread::currentThread() == context_->thread()) return;
+  auto shown = std::make_shared<std::promise<void>>();
+  std::future<void> done = shown->get_future();
+  OnGui([this, window, shown] {
+    WindowMirror* m = Mirror(window);
+    QWidget* top = m != nullptr ? m->top() : nullptr;
+    QWindow* native = top != nullptr ? top->window()->windowHandle() : nullptr;
+    if (top == nullptr || !top->isVisible() || native == nullptr || !native->isExposed()) {
+      shown->set_value();
+      return;
+    }
+    // Drawn and handed to the screen now; then the display's next frame of the window.
+    top->repaint();
+    std::make_unique<FrameWaiter>(*native, [this, window, shown](bool drawn) {
+      if (drawn && shown_hook_) shown_hook_(window);
+      shown->set_value();
+    }).release();
+  });
+  // A GUI thread that ends drops the command, and with it the promise.
+  done.wait_for(std::chrono::seconds(5));
 }
 
 QtBackend::Placed QtBackend::Recorded(ui::WindowHandle window) const {
