@@ -40,5 +40,8 @@ function(pex_screen_test name test filter)
   add_test(NAME ${name}
     COMMAND ${PEX_XVFB_RUN} -a -s "-screen 0 1280x1024x24" $<TARGET_FILE:${test}>
       --gtest_filter=${filter})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT "QT_QPA_PLATFORM=xcb")
+  # The X platform's keyboard library hands strndup strings that end only at its length,
+  # which the sanitizer's strict string checks take for overflows: they are left off here.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 ENVIRONMENT
+    "QT_QPA_PLATFORM=xcb;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:strict_string_checks=0")
 endfunction()
