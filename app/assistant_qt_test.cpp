@@ -314,8 +314,13 @@ TEST_F(AssistantQtTest, TheAssistantButtonKeepsToTheWindowsRightEdge) {
     EXPECT_TRUE(SettleUntil(user, [&] { return at_right_edge(*frame).empty(); }))
         << at_right_edge(*frame);
 
-    // The user drags the child's lower right corner 40 pixels right and 20 down.
+    // The user drags the child's lower right corner 40 pixels right and 20 down, into the room
+    // the maximized frame gives beside it. X without a window manager leaves the frame at its
+    // size when it is maximized, and the child no room.
     QWidget* sub = connection->top();
+    if (frame->mdi_area()->viewport()->width() < sub->geometry().right() + 40) {
+      GTEST_SKIP() << "the maximized frame has no room beside the child on this screen";
+    }
     QWindow* screen_window = frame->top()->windowHandle();
     const int client_width = connection->client()->width();
     const QPoint corner = sub->mapTo(frame->top(), QPoint(sub->width() - 2, sub->height() - 2));

@@ -35,8 +35,7 @@ void WindowMirror::GrowFrameToShow(QWidget* child) {
     child->move(std::max(0, child->x()), std::max(0, child->y()));
   const QSize missing(std::max(0, child->x() + child->width() - area->width()),
                       std::max(0, child->y() + child->height() - area->height()));
-  // A maximized frame has all the room the screen gives.
-  if ((missing.width() != 0 || missing.height() != 0) && !main->isMaximized()) {
+  if (missing.width() != 0 || missing.height() != 0) {
     const QSize before = main->size();
     main->resize(WithinScreen(*main, (main->size() + missing).expandedTo(main->size())));
     // The program hears of the frame's new size, as the window manager's sizing would tell
