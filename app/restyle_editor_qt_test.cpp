@@ -265,6 +265,10 @@ TEST_F(RestyleEditorOnQtTest, IndicatorsAndMarkersShowOnTheEditorsDarkColours) {
       EXPECT_TRUE(platform::testing::Shows(shot, b->rect(), light_blue));
     }
 
+    // With PEX_SCREENSHOT_DIR set, the editor with its radios and the type's markers.
+    EXPECT_TRUE(
+        platform::testing::QtUser::Screenshot(editor.top(), "pexolind-restyle-editor-radios.png"));
+
     // The type's row with its global marker, while the user works on the control's row.
     QTableView* tree = user.List(editor, "?CONTROLLIST");
     ASSERT_NE(tree, nullptr);
