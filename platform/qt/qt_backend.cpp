@@ -8,6 +8,7 @@
 #include <utility>
 
 #include <QApplication>
+#include <QBasicTimer>
 #include <QComboBox>
 #include <QCursor>
 #include <QFontMetrics>
@@ -23,6 +24,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
+#include <QTimerEvent>
 #include <QWindow>
 #include <xcb/xcb.h>
 
@@ -266,39 +268,58 @@ bool QtBackend::ShowsOpacity() const {
   return SelectionOwned(x11->connection(), "_NET_WM_CM_S0");
 }
 
+namespace {
+
+// How long a window may take to give the frame it asked for: several frames of any display.
+// A platform that takes its frames from the compositor gets none for a window the compositor
+// does not show (minimized, on another desktop), and the waiting program would stand still.
+constexpr int kFrameWaitMs = 100;
+
 // Waits for the next display frame of a window: it asks the window for one and calls
-// `done(true)` once the window has drawn it, or `done(false)` when the window goes first.
-// The window owns it; it deletes itself when done.
+// `done(true)` once the window has drawn it, or `done(false)` when the window goes first or
+// no frame comes in time. The window owns it; it deletes itself when done.
 class FrameWaiter final : public QObject {
  public:
   FrameWaiter(QWindow& window, std::function<void(bool)> done)
       : QObject(&window), done_(std::move(done)) {
     window.installEventFilter(this);
     window.requestUpdate();
+    // Started after the window's own request, so where both are due the frame comes first.
+    missed_.start(kFrameWaitMs, Qt::PreciseTimer, this);
   }
   ~FrameWaiter() override { Done(false); }
 
   bool eventFilter(QObject* /*watched*/, QEvent* e) override {
-    if (e->type() == QEvent::UpdateRequest) {
+    if (e->type() == QEvent::UpdateRequest && missed_.isActive()) {
+      missed_.stop();
       // Done once the window has drawn the frame it asked for, as it does in this event.
       QMetaObject::invokeMethod(
-          this,
-          [this] {
-            Done(true);
-            deleteLater();
-          },
-          Qt::QueuedConnection);
+          this, [this] { Finish(/*drawn=*/true); }, Qt::QueuedConnection);
     }
     return false;
+  }
+
+ protected:
+  void timerEvent(QTimerEvent* e) override {
+    if (e->timerId() != missed_.timerId()) return QObject::timerEvent(e);
+    missed_.stop();
+    Finish(/*drawn=*/false);
   }
 
  private:
   void Done(bool drawn) {
     if (done_) std::exchange(done_, nullptr)(drawn);
   }
+  void Finish(bool drawn) {
+    Done(drawn);
+    deleteLater();
+  }
 
   std::function<void(bool)> done_;
+  QBasicTimer missed_;
 };
+
+}  // namespace
 
 QtBackend::QtBackend()
     : metrics_(MeasureApplicationFont()),

@@ -420,6 +420,53 @@ TEST_F(QtBackendTest, TheClientRectIsWhereTheControlsSit) {
   EXPECT_EQ(m.client()->width(), ui::HorizontalPixels(200, metrics));
 }
 
+// Stands for a display that gives its windows no frames, as a compositor does for a window it
+// does not show: the windows' requests for a frame go unanswered.
+class WithheldFrames final : public QObject {
+ public:
+  WithheldFrames() { qApp->installEventFilter(this); }
+  ~WithheldFrames() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* object, QEvent* e) override {
+    return e->type() == QEvent::UpdateRequest && object->isWindowType();
+  }
+};
+
+// An outline set with redraw waits for the window's next frame, so each step of a change
+// drawn step by step shows; where the display gives the window no frame, the program goes on
+// without one instead of standing still, and no step counts as shown.
+TEST_F(QtBackendTest, AnOutlineRedrawnGoesOnWhereTheWindowGetsNoFrame) {
+  constexpr ui::EventId kReshape = ui::kEventUser;
+  constexpr int kSteps = 20;
+  std::atomic<int> reshaped = 0;
+  runtime.StartMain([&] {
+    ui::Window window(kClientWindow);
+    window.Open();
+    while (window.Accept()) {
+      if (ui::Event() != kReshape) continue;
+      for (int step = 1; step <= kSteps; ++step) {
+        ui::SetWindowRgn(window.handle(), region::CreateRectRgn(0, 0, 100 + step, 60),
+                         /*redraw=*/true);
+      }
+      ++reshaped;
+    }
+  });
+  WindowMirror& m = Find("Client");
+  int shown = 0;
+  display.SetShownHook([&](ui::WindowHandle h) { shown += h == m.handle() ? 1 : 0; });
+  {
+    WithheldFrames withheld;
+    ui::PostToWindow(m.handle(), kReshape);
+    // Waiting a frame's time for each step, not seconds.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reshaped == 1; }, /*timeout=*/60000));
+    EXPECT_EQ(shown, 0);
+  }
+  ui::PostToWindow(m.handle(), kReshape);
+  Settle();
+  EXPECT_EQ(reshaped, 2);
+  EXPECT_EQ(shown, kSteps);
+  display.SetShownHook({});
+}
+
 // The frame's client area holds its tool strip, MDI area and status bar: all below its menu
 // bar.
 TEST_F(QtBackendTest, TheFramesClientRectIsAllBelowItsMenuBar) {
