@@ -7,12 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -53,22 +51,7 @@ class SplashQtTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents();
   }
 
-  // Waits until every runtime thread waits for its next event while the GUI runs, then lets
-  // the GUI apply what came; a few rounds, as what the GUI shows may post input again.
-  void Settle() {
-    for (int round = 0; round < 3; ++round) {
-      QEventLoop loop;
-      std::thread waiter([&] {
-        runtime.WaitUntilIdle();
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-      });
-      loop.exec();
-      waiter.join();
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-    }
-  }
+  void Settle() { platform::qt::Settle(runtime); }
 
   // Declared in the order they are built: thread 1 ends before the splash object goes.
   QtBackend display;
