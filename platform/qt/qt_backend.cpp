@@ -270,18 +270,20 @@ bool QtBackend::ShowsOpacity() const {
 
 namespace {
 
-// How long a window may take to give the frame it asked for: several frames of any display.
-// A platform that takes its frames from the compositor gets none for a window the compositor
-// does not show (minimized, on another desktop), and the waiting program would stand still.
+// How long a window may take to show and give the frame it asked for: several frames of any
+// display. A platform that takes its frames from the compositor gets none for a window the
+// compositor does not show (on another desktop), and the waiting program would stand still.
 constexpr int kFrameWaitMs = 100;
 
 // Waits for the next display frame of a window: it asks the window for one and calls
-// `done(true)` once the window has drawn it, or `done(false)` when the window goes first or
-// no frame comes in time. The window owns it; it deletes itself when done.
+// `done(true)` once the window, exposed on the screen, has drawn it, or `done(false)` when the
+// window goes first or no frame comes in time. A window just shown is exposed only once the
+// display has mapped it, which can take longer than a frame. The window owns it; it deletes
+// itself when done.
 class FrameWaiter final : public QObject {
  public:
   FrameWaiter(QWindow& window, std::function<void(bool)> done)
-      : QObject(&window), done_(std::move(done)) {
+      : QObject(&window), window_(window), done_(std::move(done)) {
     window.installEventFilter(this);
     window.requestUpdate();
     // Started after the window's own request, so where both are due the frame comes first.
@@ -290,7 +292,9 @@ class FrameWaiter final : public QObject {
   ~FrameWaiter() override { Done(false); }
 
   bool eventFilter(QObject* /*watched*/, QEvent* e) override {
-    if (e->type() == QEvent::UpdateRequest && missed_.isActive()) {
+    if (!missed_.isActive() || !window_.isExposed()) return false;
+    if (e->type() == QEvent::Expose) window_.requestUpdate();
+    if (e->type() == QEvent::UpdateRequest) {
       missed_.stop();
       // Done once the window has drawn the frame it asked for, as it does in this event.
       QMetaObject::invokeMethod(
@@ -315,6 +319,7 @@ class FrameWaiter final : public QObject {
     deleteLater();
   }
 
+  QWindow& window_;
   std::function<void(bool)> done_;
   QBasicTimer missed_;
 };
@@ -613,7 +618,8 @@ void QtBackend::AwaitShown(ui::WindowHandle window) {
     WindowMirror* m = Mirror(window);
     QWidget* top = m != nullptr ? m->top() : nullptr;
     QWindow* native = top != nullptr ? top->window()->windowHandle() : nullptr;
-    if (top == nullptr || !top->isVisible() || native == nullptr || !native->isExposed()) {
+    // A window not on the screen is not waited for; one just shown, not yet exposed, is.
+    if (top == nullptr || !top->isVisible() || top->window()->isMinimized() || native == nullptr) {
       shown->set_value();
       return;
     }

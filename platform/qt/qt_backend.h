@@ -114,8 +114,9 @@ class QtBackend final : public ui::DisplayBackend {
   // Any runtime thread: waits (for 5 seconds at most, for a GUI thread that no longer runs
   // its event loop) until the GUI thread has drawn the window onto the screen and the
   // window's next display frame has come (QWindow::requestUpdate), so the steps of a change
-  // drawn step by step are paced by the display itself. A window the display gives no frame
-  // within a tenth of a second is not waited for any longer.
+  // drawn step by step are paced by the display itself. A window just shown is waited for
+  // until the display has exposed it; at once for a hidden or minimized window, and a window
+  // that shows no frame within a tenth of a second is not waited for any longer.
   void AwaitShown(ui::WindowHandle window) override;
   // Called on the GUI thread each time AwaitShown has seen its window shown, before the
   // waiting thread goes on; a test takes its pictures of the screen there. Empty removes it.
