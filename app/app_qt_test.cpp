@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,12 +24,14 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -47,6 +50,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/settle.h"
 #include "platform/qt/snapshot_model.h"
+#include "platform/qt/stored_style.h"
 #include "platform/qt/window_mirror.h"
 #include "platform/region/shapes.h"
 #include "platform/testing/bitmap_file.h"
@@ -253,6 +257,59 @@ TEST_F(AppOnQtTest, TheMenuBarGivesUpTheTreesMenusWhileATreeRuns) {
   EXPECT_TRUE(PumpUntil(runtime, [&] { return bar() == whole; })) << bar().size();
   user.CloseProgram();
   runtime.Join();
+}
+
+// The frame's three menus show the icons the program gives them before their texts, on the
+// bar itself. With PEX_SCREENSHOT_DIR set the test writes the bar with the first menu open
+// (pexolind-frame-menus.png).
+TEST_F(AppOnQtTest, TheFramesMenusShowTheirIconsBeforeTheirTexts) {
+  platform::TEST_SetDataDirectory(PEX_SHARE_DIR);
+  testing::ProgramOnQt program;
+  WindowMirror* frame = program.user.Frame();
+  ASSERT_NE(frame, nullptr);
+  QMenuBar* bar = qobject_cast<QMainWindow*>(frame->top())->menuBar();
+  const int side = bar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, bar);
+  struct Case {
+    platform::ui::FieldId menu;
+    const char* icon;
+    const char* text;
+  };
+  constexpr Case kCases[] = {{-1, "ZOVpexolind.ico", "Pexolind"},
+                             {-7, "ZOVTemplate.ico", "Special options"},
+                             {-10, "ZOVWeb.gif", "Web links"}};
+  const QImage shown = bar->grab().toImage();
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const QRect entry = bar->actionGeometry(frame->action(c.menu));
+    ASSERT_FALSE(entry.isEmpty());
+    const QImage icon = QIcon(platform::qt::LoadPicture(c.icon)).pixmap(side).toImage();
+    ASSERT_FALSE(icon.isNull());
+    const std::optional<QPoint> at = platform::testing::FindPicture(shown, entry, icon);
+    ASSERT_TRUE(at.has_value()) << "no icon";
+    // The text follows, whole.
+    EXPECT_TRUE(platform::testing::Shows(
+        shown, QRect(QPoint(at->x() + side + 1, entry.top()), entry.bottomRight()),
+        bar->palette().color(QPalette::ButtonText)));
+    EXPECT_GE(entry.right() - (at->x() + side), bar->fontMetrics().horizontalAdvance(c.text));
+  }
+  if (std::getenv("PEX_SCREENSHOT_DIR") != nullptr) {
+    // Opened as the user opens it, by a click on the bar.
+    QMenu* first = frame->menu(-1);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(frame->action(-1)).center());
+    ASSERT_TRUE(PumpUntil(program.runtime, [&] { return first->isVisible(); }));
+    const QRect around = QRect(bar->mapToGlobal(QPoint(0, 0)), bar->size())
+                             .united(first->geometry())
+                             .adjusted(0, 0, 8, 8);
+    EXPECT_TRUE(
+        QGuiApplication::primaryScreen()
+            ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+            .save(QString::fromStdString((std::filesystem::path(std::getenv("PEX_SCREENSHOT_DIR")) /
+                                          "pexolind-frame-menus.png")
+                                             .string())));
+    first->hide();
+  }
+  program.user.CloseProgram();
+  program.runtime.Join();
 }
 
 TEST_F(AppOnQtTest, ARestyledConnectionWindowIsRoundedAndCarriesItsImages) {

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QImage>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,9 +40,11 @@
 #include "platform/qt/character_stage.h"
 #include "platform/qt/character_window.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/testing/pixel_probe.h"
 #include "platform/testing/qt_user.h"
 #include "platform/ui/codes.h"
 #include "platform/ui/statements.h"
+#include "platform/ui/system_menu.h"
 #include "platform/ui/thread.h"
 
 namespace app {
@@ -259,6 +263,180 @@ TEST_F(AssistantQtTest, ReplayedStepsClickARowOfTheListAndTypeIntoTheEntry) {
         [&] { return connection->control(8).screen_text.find("UID=gast") != std::string::npos; },
         10))
         << connection->control(8).screen_text;
+  });
+}
+
+// The assistant's button of window `w`, which it puts there when the window's procedure has a
+// topic; null when it has none.
+QPushButton* AssistantButton(WindowMirror& w) {
+  // Its own, not one of a child window inside it.
+  for (QPushButton* b : w.client()->findChildren<QPushButton*>(Qt::FindDirectChildrenOnly)) {
+    if (b->toolTip() == "Open de Assistent (F12)") return b;
+  }
+  return nullptr;
+}
+
+// The assistant's button sits in the top-right corner of each window with a topic and keeps
+// to the window's right edge: when the frame grows to show a wider child, when the user
+// maximizes the frame, and when the user drags a child's corner out.
+TEST_F(AssistantQtTest, TheAssistantButtonKeepsToTheWindowsRightEdge) {
+  assistant::testing::StoreAgentStep(Step(0));
+  assistant::AgentFileRecord frame_topic = Step(0);
+  frame_topic.PROCEDURENAME = "Main";
+  assistant::testing::StoreAgentStep(frame_topic);
+  Run([&](QtUser& user, platform::qt::QtBackend& qt) {
+    // Ten units wide, two units in from the right edge, at the top; the window's width and the
+    // button's place and width each turn from pixels into units or back, losing up to a unit.
+    const int slack = platform::ui::HorizontalPixels(2 + 3, qt.Metrics());
+    const auto at_right_edge = [&](WindowMirror& w) -> std::string {
+      const QPushButton* b = AssistantButton(w);
+      if (b == nullptr) return "no button";
+      const int gap = w.client()->width() - (b->geometry().right() + 1);
+      if (!b->isVisible() || b->y() != 0 || gap < 0 || gap > slack) {
+        return "button at " + std::to_string(b->x()) + "," + std::to_string(b->y()) +
+               " in a client " + std::to_string(w.client()->width()) + " wide";
+      }
+      return "";
+    };
+    WindowMirror* frame = user.Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(at_right_edge(*frame), "");
+    const int frame_width = frame->client()->width();
+
+    WindowMirror* connection = OpenConnectionWindow(user, *frame);
+    ASSERT_NE(connection, nullptr);
+    ASSERT_GT(frame->client()->width(), frame_width) << "the frame did not grow";
+    EXPECT_TRUE(SettleUntil(user, [&] { return at_right_edge(*frame).empty(); }))
+        << at_right_edge(*frame);
+    EXPECT_EQ(at_right_edge(*connection), "");
+
+    frame->ChooseSystemMenu(platform::ui::SystemMenuEntry::kMaximize);
+    EXPECT_TRUE(SettleUntil(user, [&] { return at_right_edge(*frame).empty(); }))
+        << at_right_edge(*frame);
+
+    // The user drags the child's lower right corner 40 pixels right and 20 down, into the room
+    // the maximized frame gives beside it. X without a window manager leaves the frame at its
+    // size when it is maximized, and the child no room.
+    QWidget* sub = connection->top();
+    if (frame->mdi_area()->viewport()->width() < sub->geometry().right() + 40) {
+      GTEST_SKIP() << "the maximized frame has no room beside the child on this screen";
+    }
+    QWindow* screen_window = frame->top()->windowHandle();
+    const int client_width = connection->client()->width();
+    const QPoint corner = sub->mapTo(frame->top(), QPoint(sub->width() - 2, sub->height() - 2));
+    QTest::mousePress(screen_window, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(screen_window, corner + QPoint(20, 10));
+    QTest::mouseMove(screen_window, corner + QPoint(40, 20));
+    QTest::mouseRelease(screen_window, Qt::LeftButton, {}, corner + QPoint(40, 20));
+    ASSERT_TRUE(SettleUntil(user, [&] { return connection->client()->width() > client_width; }))
+        << "the child did not grow";
+    EXPECT_TRUE(SettleUntil(user, [&] { return at_right_edge(*connection).empty(); }))
+        << at_right_edge(*connection);
+  });
+}
+
+// Shift+F12 opens the play-control bar at its stored place, or without one at a default place
+// over the frame's area; either way clear of the frame's menu bar, which stays in reach.
+TEST_F(AssistantQtTest, ThePlayControlBarOpensAtItsPlaceClearOfTheMenuBar) {
+  struct Case {
+    const char* name;
+    const char* x;  // the stored place in dialog units; null for none
+    const char* y;
+  };
+  constexpr Case kCases[] = {{"no stored place", nullptr, nullptr}, {"stored", "200", "200"}};
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir() / "AGNTSET");
+    if (c.x != nullptr) {
+      assistant::testing::StoreAgentSetting("~PlayControl.XPos", c.x);
+      assistant::testing::StoreAgentSetting("~PlayControl.YPos", c.y);
+    }
+    Run([&](QtUser& user, platform::qt::QtBackend& qt) {
+      WindowMirror* frame = user.Frame();
+      ASSERT_NE(frame, nullptr);
+      user.PressKey(*frame, Qt::Key_F12, Qt::ShiftModifier);
+      WindowMirror* bar = nullptr;
+      ASSERT_TRUE(SettleUntil(user, [&] {
+        return (bar = user.Window("Playcontrol")) != nullptr && bar->top()->isVisible();
+      }));
+      const QRect placed = bar->top()->frameGeometry();
+      auto* main = qobject_cast<QMainWindow*>(frame->top());
+      const QRect menu_bar(main->menuBar()->mapToGlobal(QPoint(0, 0)), main->menuBar()->size());
+      EXPECT_FALSE(placed.intersects(menu_bar))
+          << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+      EXPECT_TRUE(QGuiApplication::primaryScreen()->geometry().contains(placed));
+      if (c.x != nullptr) {
+        const platform::ui::TextMetrics m = qt.Metrics();
+        EXPECT_EQ(bar->top()->pos(), QPoint(platform::ui::HorizontalPixels(200, m),
+                                            platform::ui::VerticalPixels(200, m)));
+      } else {
+        const QRect area(frame->mdi_area()->mapToGlobal(QPoint(0, 0)), frame->mdi_area()->size());
+        EXPECT_TRUE(area.contains(placed.center()));
+      }
+      user.PressKey(*frame, Qt::Key_F12, Qt::ShiftModifier);
+      EXPECT_TRUE(SettleUntil(user, [&] { return user.Window("Playcontrol") == nullptr; }));
+    });
+  }
+}
+
+// The character shows above the program's windows, also those that open after it: the
+// play-control bar opened over it leaves it in sight. Window stacking needs a real screen, so
+// this runs under X (the offscreen platform stacks nothing).
+TEST_F(AssistantQtTest, TheCharacterStaysAboveTheBarOpenedOverIt) {
+  if (QGuiApplication::platformName() == "offscreen") {
+    GTEST_SKIP() << "the offscreen platform does not stack windows";
+  }
+  Run([&](QtUser& user, platform::qt::QtBackend& qt) {
+    WindowMirror* frame = user.Frame();
+    ASSERT_NE(frame, nullptr);
+    // Opened and closed once, the bar has started the character and keeps its place.
+    QRect bar_place;
+    for (int press = 0; press < 2; ++press) {
+      user.PressKey(*frame, Qt::Key_F12, Qt::ShiftModifier);
+      ASSERT_TRUE(SettleUntil(user, [&] {
+        WindowMirror* bar = user.Window("Playcontrol");
+        if (bar != nullptr) bar_place = bar->top()->frameGeometry();
+        return (bar != nullptr) == (press == 0);
+      }));
+    }
+    // The frame has the character show itself where the bar opens.
+    const QPoint place = bar_place.center() - QPoint(40, 40);
+    std::atomic<bool> asked = false;
+    OnCall([&](std::string_view call) {
+      if (call == "ZOVAgentClass.HandleEvent Main" &&
+          platform::ui::Event() == platform::ui::kEventUser && !asked.exchange(true)) {
+        Program().Agent.MoveTo(place.x(), place.y(), 0);
+        Program().Agent.ShowAgent(1);
+      }
+    });
+    platform::ui::PostToWindow(frame->handle(), platform::ui::kEventUser);
+    platform::qt::CharacterWindows& characters = qt.character_stage().windows();
+    platform::qt::CharacterWindow* character = nullptr;
+    ASSERT_TRUE(SettleUntil(user, [&] {
+      character = characters.character_window(std::string(kCharacter));
+      return character != nullptr && character->isVisible() && character->pos() == place;
+    })) << "the character never showed at its place";
+    OnCall({});
+
+    user.PressKey(*frame, Qt::Key_F12, Qt::ShiftModifier);
+    WindowMirror* bar = nullptr;
+    ASSERT_TRUE(SettleUntil(user, [&] {
+      return (bar = user.Window("Playcontrol")) != nullptr && bar->top()->isVisible();
+    }));
+    const QRect figure = character->geometry();
+    ASSERT_TRUE(bar->top()->frameGeometry().intersects(figure));
+    // The screen shows the whole figure, bar or no bar.
+    EXPECT_TRUE(SettleUntil(user, [&] {
+      const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+      return platform::testing::FindPicture(screen, figure, character->image()) ==
+             std::optional<QPoint>(figure.topLeft());
+    })) << "the bar covers the character";
+    if (std::getenv("PEX_SCREENSHOT_DIR") != nullptr) {
+      SaveScreen("pexolind-character-over-bar.png",
+                 figure.united(bar->top()->frameGeometry()).adjusted(-24, -24, 24, 24));
+    }
+    user.PressKey(*frame, Qt::Key_F12, Qt::ShiftModifier);
+    EXPECT_TRUE(SettleUntil(user, [&] { return user.Window("Playcontrol") == nullptr; }));
   });
 }
 

@@ -2,6 +2,8 @@
 // connects to the sample database through the connection window, opens the dictionary
 // window from the menu, picks a table and writes a TXD file, all through the widgets.
 #include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStringList>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -174,6 +177,89 @@ TEST_F(FrameQtTest, TilingThreeChildrenKeepsTheFrameOnTheScreen) {
         EXPECT_TRUE(scroll->viewport()->rect().contains(shown));
       }
     }
+  };
+  app::RegisterProcedures();
+  app::RunProgram(display, [&](platform::ui::Runtime& runtime) {
+    platform::testing::QtUser user(runtime, display);
+    script(user);
+    user.CloseProgram();
+  });
+}
+
+// The visible buttons of `sub` that the area does not show whole, by their texts.
+QStringList ButtonsOutOfSight(QMdiArea& area, QMdiSubWindow& sub) {
+  QStringList out;
+  for (const QPushButton* b : sub.findChildren<QPushButton*>()) {
+    if (!b->isVisible()) continue;
+    const QRect shown(b->mapTo(area.viewport(), QPoint(0, 0)), b->size());
+    const auto* scroll = qobject_cast<QScrollArea*>(sub.widget());
+    const QRect in_child(b->mapTo(scroll->viewport(), QPoint(0, 0)), b->size());
+    if (!area.viewport()->rect().contains(shown) ||
+        !scroll->viewport()->rect().contains(in_child)) {
+      out << b->text();
+    }
+  }
+  return out;
+}
+
+// Each child opens inside the frame's area, whole and with its buttons in sight, even where
+// Qt's placement would put it beside the others and the screen stops the frame from growing;
+// Window > Cascade then puts them one below the other at the sizes they opened with, only a
+// child larger than the area made smaller.
+TEST_F(FrameQtTest, ChildrenOpenInsideTheFrameAndCascadeKeepsTheirSizes) {
+  platform::qt::QtBackend display;
+  display.SetProgramEndedHandler([] {});
+
+  auto script = [&](platform::testing::QtUser& user) {
+    WindowMirror* frame = user.Frame();
+    ASSERT_NE(frame, nullptr);
+    QMdiArea* area = frame->mdi_area();
+    user.PressKey(*frame, Qt::Key_F2);
+    WindowMirror* connection = user.Window("Choose an ODB Cconnection");
+    ASSERT_NE(connection, nullptr);
+    ASSERT_TRUE(user.ClickRow(*connection, "?DataSourceList", 1, "pex_sqlite ", true));
+    ASSERT_TRUE(area->subWindowList().isEmpty());
+    // The user gives the frame the whole screen: room for children side by side.
+    frame->ChooseSystemMenu(platform::ui::SystemMenuEntry::kMaximize);
+    user.Settle();
+
+    // Two query windows, then a connection window: the second and third open beside or over
+    // the first.
+    std::map<QMdiSubWindow*, QSize> opened;
+    for (int key : {Qt::Key_F3, Qt::Key_F3, Qt::Key_F2}) {
+      user.PressKey(*frame, key);
+      QMdiSubWindow* child = area->activeSubWindow();
+      ASSERT_NE(child, nullptr);
+      ASSERT_EQ(opened.count(child), 0u);
+      SCOPED_TRACE(child->windowTitle().toStdString() + " number " +
+                   std::to_string(opened.size() + 1));
+      const QRect room = area->viewport()->rect();
+      EXPECT_TRUE(room.contains(child->geometry()))
+          << child->x() << "," << child->y() << " " << child->width() << "x" << child->height()
+          << " in " << room.width() << "x" << room.height();
+      EXPECT_TRUE(ButtonsOutOfSight(*area, *child).isEmpty())
+          << ButtonsOutOfSight(*area, *child).join(", ").toStdString();
+      opened[child] = child->size();
+    }
+    ASSERT_EQ(area->subWindowList().size(), 3);
+
+    // Each at the size it opened with where the area has room for it at its place, cut to
+    // the area where it has not.
+    const QSize room = area->viewport()->size();
+    user.ChooseMenu(*frame, "?CASCADE");
+    std::set<int> tops;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+      SCOPED_TRACE(sub->windowTitle().toStdString());
+      EXPECT_EQ(sub->size(), opened[sub].boundedTo(room - QSize(sub->x(), sub->y())));
+      EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()));
+      EXPECT_EQ(sub->x(), sub->y());
+      tops.insert(sub->y());
+    }
+    // One below and right of the other; the active one on top.
+    EXPECT_EQ(tops.size(), 3u);
+    QMdiSubWindow* active = area->activeSubWindow();
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), active);
   };
   app::RegisterProcedures();
   app::RunProgram(display, [&](platform::ui::Runtime& runtime) {

@@ -2,6 +2,8 @@
 // over the connection window from its main configuration window, each property type shows
 // its own editor, numbers typed into the pictured spins and entries come back as typed, and
 // the font and menu look editors as the user sees them (scripts/screenshot).
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -9,9 +11,14 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTableView>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -217,6 +224,85 @@ TEST_F(RestyleEditorOnQtTest, EveryPropertyNameShowsWholeAtTheDisplaysFont) {
     }
     EXPECT_TRUE(
         platform::testing::QtUser::Screenshot(editor.top(), "pexolind-restyle-editor-names.png"));
+  });
+}
+
+// The relative luminance of a colour, 0 for black to 1 for white, for contrast ratios.
+double Luminance(const QColor& c) {
+  const auto linear = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+// The pixels of `area` in `image` that stand out on `ground` as text must: a contrast ratio
+// of 3 to 1 or more.
+int StandingOutPixels(const QImage& image, const QRect& area, const QColor& ground) {
+  const double g = Luminance(ground);
+  int n = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const double l = Luminance(image.pixelColor(x, y));
+      if ((std::max(l, g) + 0.05) / (std::min(l, g) + 0.05) >= 3.0) ++n;
+    }
+  }
+  return n;
+}
+
+// On the editor's own dark colours (00FFC7B7h on 00400000h) the empty indicators of the
+// radios and check boxes still show, and so does the "=>" of a marker cell on its light
+// ground; the window keeps its colours and the cell its own.
+TEST_F(RestyleEditorOnQtTest, IndicatorsAndMarkersShowOnTheEditorsDarkColours) {
+  restyle::testing::WriteRestyleFiles([](restyle::testing::RestyleFileBuilder& b) {
+    b.Value(b.Set("~Global settings", "ControlType 9"), N(Prop::Color), "255");
+  });
+  Run([&](testing::ProgramOnQt& program, WindowMirror& editor) {
+    platform::testing::QtUser& user = program.user;
+    const QColor navy(0x00, 0x00, 0x40);
+    const QColor light_blue(0xB7, 0xC7, 0xFF);
+    ASSERT_TRUE(PumpUntil(program.runtime, [&] {
+      return platform::testing::Shows(editor.client()->grab().toImage(), QRect(0, 0, 4, 4), navy);
+    })) << "the editor never took its colours";
+
+    // One radio of the level option is off, and both tree filters are unticked.
+    std::vector<QAbstractButton*> empty;
+    for (QRadioButton* r : editor.client()->findChildren<QRadioButton*>()) {
+      if (r->isVisible() && !r->isChecked()) empty.push_back(r);
+    }
+    for (QCheckBox* c : editor.client()->findChildren<QCheckBox*>()) {
+      if (c->isVisible() && !c->isChecked()) empty.push_back(c);
+    }
+    ASSERT_GE(empty.size(), 2u);
+    for (QAbstractButton* b : empty) {
+      SCOPED_TRACE(b->text().toStdString());
+      const QImage shot = b->grab().toImage();
+      QStyleOptionButton option;
+      option.initFrom(b);
+      const bool radio = qobject_cast<QRadioButton*>(b) != nullptr;
+      const QRect indicator = b->style()->subElementRect(
+          radio ? QStyle::SE_RadioButtonIndicator : QStyle::SE_CheckBoxIndicator, &option, b);
+      // Most of the indicator stands out from the window around it.
+      EXPECT_GE(StandingOutPixels(shot, indicator, navy),
+                indicator.width() * indicator.height() / 3);
+      // Its label keeps the window's text colour.
+      EXPECT_TRUE(platform::testing::Shows(shot, b->rect(), light_blue));
+    }
+
+    // With PEX_SCREENSHOT_DIR set, the editor with its radios and the type's markers.
+    EXPECT_TRUE(
+        platform::testing::QtUser::Screenshot(editor.top(), "pexolind-restyle-editor-radios.png"));
+
+    // The type's row with its global marker, while the user works on the control's row.
+    QTableView* tree = user.List(editor, "?CONTROLLIST");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(user.ClickRow(editor, "?CONTROLLIST", 4, "&Connect"));
+    user.Settle();
+    ASSERT_FALSE(tree->selectionModel()->isRowSelected(0, QModelIndex()));
+    const QImage shot = tree->viewport()->grab().toImage();
+    const QRect marker = tree->visualRect(tree->model()->index(0, 0)).adjusted(1, 1, -1, -1);
+    const QColor yellow(0xF3, 0xFF, 0x9F);
+    EXPECT_TRUE(platform::testing::Shows(shot, marker, yellow));
+    EXPECT_GE(StandingOutPixels(shot, marker, yellow), 4) << "the \"=>\" does not show";
   });
 }
 

@@ -149,7 +149,8 @@ void ZOVSplashClass::SplashWindow(uint8_t seconds) {
   const float cx = width / 2.0f;
   const float cy = height / 2.0f;
 
-  // The steps follow each other without a pause: each one's cost is its speed.
+  // The steps follow each other without a pause of their own: each step's redraw returns once
+  // the screen shows it, so the display's frames pace the circle.
   for (float r = 1.0f; r <= largest; r += kCircleStep) ShowCircleStep(*this, window, cx, cy, r);
 
   window.Set(kNoField, Prop::Timer, std::to_string(int32_t{seconds} * 100));

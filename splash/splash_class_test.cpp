@@ -108,6 +108,8 @@ TEST_F(SplashTest, OpensByAGrowingCircleAndHoldsOnTop) {
     ASSERT_NE(steps[i], nullptr);
     EXPECT_EQ(*steps[i], Step(1.0f + 4.0f * static_cast<float>(i)));
   }
+  // Each step waited until the screen showed it before the next was made.
+  EXPECT_EQ(recorder.Awaited(view.handle), std::vector<bool>(steps.size(), true));
   // The first step is the outline within a pixel of the centre, the last the whole outline.
   EXPECT_TRUE(steps[0]->BoundingBox().left >= 253 && steps[0]->BoundingBox().right <= 255);
   EXPECT_EQ(*steps.back(), Outline());

@@ -1,22 +1,30 @@
 // The splash window on the Qt backend (offscreen platform): once it has opened the window is
 // frameless with its own caption and frame, masked by the outline and above other windows,
 // and "&Continue" closes it.
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <thread>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QEventLoop>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QWidget>
 #include <QtGlobal>
 #include <gtest/gtest.h>
 
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/settle.h"
 #include "platform/qt/window_mirror.h"
 #include "platform/qt/window_shape.h"
 #include "platform/ui/thread.h"
@@ -43,28 +51,85 @@ class SplashQtTest : public ::testing::Test {
     QCoreApplication::sendPostedEvents();
   }
 
-  // Waits until every runtime thread waits for its next event while the GUI runs, then lets
-  // the GUI apply what came; a few rounds, as what the GUI shows may post input again.
-  void Settle() {
-    for (int round = 0; round < 3; ++round) {
-      QEventLoop loop;
-      std::thread waiter([&] {
-        runtime.WaitUntilIdle();
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-      });
-      loop.exec();
-      waiter.join();
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-    }
-  }
+  void Settle() { platform::qt::Settle(runtime); }
 
   // Declared in the order they are built: thread 1 ends before the splash object goes.
   QtBackend display;
   ZOVSplashClass splash;
   ui::Runtime runtime{display};
 };
+
+// The screen over `window` as the user sees it. The offscreen platform puts no outline on a
+// window, so there the picture is cut by the window's outline as a screen would cut it.
+QImage ScreenOver(const QWidget& window) {
+  const QRect at = window.frameGeometry();
+  QImage shot = QGuiApplication::primaryScreen()
+                    ->grabWindow(0, at.x(), at.y(), at.width(), at.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen") && !window.mask().isEmpty()) {
+    QImage cut(shot.size(), QImage::Format_RGB32);
+    cut.fill(Qt::black);
+    QPainter painter(&cut);
+    painter.setClipRegion(window.mask());
+    painter.drawImage(0, 0, shot);
+    painter.end();
+    shot = cut;
+  }
+  return shot;
+}
+
+// The pixels of `picture` that are not the black of the desktop around the window.
+int Lit(const QImage& picture) {
+  int n = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      if (c.red() + c.green() + c.blue() > 24) ++n;
+    }
+  }
+  return n;
+}
+
+// The opening's growing circle shows on the screen step by step: each step is on the screen
+// before the next is made, so pictures of the screen taken as each step shows grow from a
+// small disc in the middle to the whole window. With PEX_SCREENSHOT_DIR set (scripts/
+// screenshot, under X) the test writes two of them (pexolind-splash-opening-1.png, -2.png).
+TEST_F(SplashQtTest, EachStepOfTheOpeningCircleShowsOnTheScreen) {
+  std::vector<QImage> steps;
+  display.SetShownHook([&](ui::WindowHandle h) {
+    WindowMirror* m = display.Mirror(h);
+    // The opening only: the timer of the hold is set once it has ended.
+    if (m != nullptr && m->view().timer == 0) steps.push_back(ScreenOver(*m->top()));
+  });
+  runtime.StartMain([&] { splash.SplashWindow(10); });
+  WindowMirror* m = nullptr;
+  while (m == nullptr || m->view().timer == 0) {
+    Settle();
+    m = display.Mirror(display.FindWindow("P1$WINDOW"));
+  }
+  display.SetShownHook({});
+  ASSERT_GE(steps.size(), 2u);
+  std::vector<int> lit;
+  for (const QImage& step : steps) lit.push_back(Lit(step));
+  // Each shows at least as much as the one before; the first a small part of what the last
+  // shows, the whole window as it holds (which then shows "&Continue" too).
+  EXPECT_TRUE(std::is_sorted(lit.begin(), lit.end()));
+  EXPECT_LT(lit.front() * 20, lit.back());
+  const int holding = Lit(ScreenOver(*m->top()));
+  EXPECT_NEAR(lit.back(), holding, holding / 50) << steps.size() << " steps";
+  int distinct = 1;
+  for (size_t i = 1; i < steps.size(); ++i) distinct += steps[i] != steps[i - 1] ? 1 : 0;
+  EXPECT_GE(distinct, static_cast<int>(steps.size()) / 2);
+  if (const char* dir = std::getenv("PEX_SCREENSHOT_DIR")) {
+    for (int n : {1, 2}) {
+      const QImage& step = steps[steps.size() * n / 3];
+      EXPECT_TRUE(step.save(QString::fromStdString(
+          (std::filesystem::path(dir) / ("pexolind-splash-opening-" + std::to_string(n) + ".png"))
+              .string())));
+    }
+  }
+}
 
 TEST_F(SplashQtTest, TheOpenedWindowIsShapedOnTopAndContinueClosesIt) {
   std::atomic<bool> went_on{false};
@@ -127,11 +192,7 @@ class SplashFontTest : public ::testing::TestWithParam<int> {
     for (ui::WindowHandle h : display.Windows()) {
       if (WindowMirror* m = display.Mirror(h)) m->CloseBoxPressed();
     }
-    for (int i = 0; i < 3; ++i) {
-      runtime.WaitUntilIdle();
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-    }
+    platform::qt::Settle(runtime);
     runtime.Join();
     QCoreApplication::sendPostedEvents();
   }
@@ -145,10 +206,9 @@ class SplashFontTest : public ::testing::TestWithParam<int> {
 TEST_P(SplashFontTest, ItsLinesAndTheContinueButtonShowWholeInsideTheOutline) {
   runtime.StartMain([&] { splash.SplashWindow(10); });
   WindowMirror* m = nullptr;
+  // The GUI runs while the splash opens: each step waits until the screen shows it.
   for (int i = 0; i < 200 && (m == nullptr || m->view().timer == 0); ++i) {
-    runtime.WaitUntilIdle();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    platform::qt::Settle(runtime, 1);
     m = display.Mirror(display.FindWindow("P1$WINDOW"));
   }
   ASSERT_NE(m, nullptr);

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/settle.h"
 #include "platform/qt/window_mirror.h"
 #include "platform/ui/thread.h"
 #include "splash/splash_class.h"
@@ -44,13 +45,8 @@ class Desktop final : public QWidget {
   }
 };
 
-void Settle(ui::Runtime& runtime) {
-  for (int i = 0; i < 5; ++i) {
-    runtime.WaitUntilIdle();
-    QCoreApplication::sendPostedEvents();
-    QApplication::processEvents();
-  }
-}
+// The GUI runs meanwhile: each step of the splash's opening waits until the screen shows it.
+void Settle(ui::Runtime& runtime) { platform::qt::Settle(runtime, 5); }
 
 // The splash window's mirror while it holds (its timer set once the opening has ended).
 WindowMirror* HoldingSplash(QtBackend& display) {

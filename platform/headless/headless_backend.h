@@ -144,6 +144,8 @@ class HeadlessBackend : public ui::DisplayBackend {
   // A screen of 1024 by 768 pixels, or the one a test set.
   region::Rect DesktopRect() const override;
   void TEST_SetDesktopRect(const region::Rect& desktop);
+  // There is no screen to wait for: returns at once.
+  void AwaitShown(WindowHandle /*window*/) override {}
   // Whether the desktop composites windows: yes, until a test says no.
   bool ShowsOpacity() const override;
   void TEST_SetShowsOpacity(bool shows);

@@ -2,18 +2,67 @@
 
 #include <utility>
 
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+
 #include "platform/qt/balloon_window.h"
 #include "platform/qt/character_window.h"
 
 namespace platform::qt {
+namespace {
 
-CharacterWindows::CharacterWindows(const agent::SpeechBackend* speech) : speech_(speech) {
+// Raises the characters once the window system has shown or activated another window of the
+// application: a window shown later goes above the windows shown before it.
+class OtherWindowsWatcher final : public QObject {
+ public:
+  explicit OtherWindowsWatcher(CharacterWindows& characters) : characters_(characters) {
+    qApp->installEventFilter(this);
+  }
+  ~OtherWindowsWatcher() override { qApp->removeEventFilter(this); }
+
+  bool eventFilter(QObject* object, QEvent* e) override {
+    if ((e->type() != QEvent::Show && e->type() != QEvent::WindowActivate) ||
+        !object->isWidgetType()) {
+      return false;
+    }
+    const auto* w = static_cast<const QWidget*>(object);
+    // The characters' own windows are tool tips; menus and tips close again by themselves.
+    const Qt::WindowType type = w->windowType();
+    if (!w->isWindow() || type == Qt::ToolTip || type == Qt::Popup || raise_queued_) return false;
+    raise_queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          raise_queued_ = false;
+          characters_.RaiseAll();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  CharacterWindows& characters_;
+  bool raise_queued_ = false;
+};
+
+}  // namespace
+
+CharacterWindows::CharacterWindows(const agent::SpeechBackend* speech)
+    : speech_(speech), watcher_(std::make_unique<OtherWindowsWatcher>(*this)) {
   timer_.setInterval(kCharacterTickMs);
   QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
   timer_.start();
 }
 
 CharacterWindows::~CharacterWindows() = default;
+
+void CharacterWindows::RaiseAll() {
+  for (auto& [name, w] : windows_) {
+    if (w.character->isVisible()) w.character->raise();
+    if (w.balloon->isVisible()) w.balloon->raise();
+  }
+}
 
 void CharacterWindows::Attach(agent::CharacterEngine& engine) {
   std::lock_guard<std::mutex> lock(engines_mutex_);

@@ -50,6 +50,11 @@ class CharacterWindows final : public agent::CharacterDisplay {
   // GUI thread: refreshes the engines and draws what changed. The timer calls it.
   void Tick();
 
+  // GUI thread: the characters and their balloons go above every other window again. Runs
+  // whenever another window of the program shows or becomes active, so a window opened after
+  // a character (the play-control bar, a dialog) never covers it.
+  void RaiseAll();
+
   // For tests; null when `name` has no window.
   CharacterWindow* character_window(const std::string& name) const;
   BalloonWindow* balloon_window(const std::string& name) const;
@@ -63,6 +68,8 @@ class CharacterWindows final : public agent::CharacterDisplay {
 
   const agent::SpeechBackend* const speech_;
   QTimer timer_;
+  // Watches the application's windows for RaiseAll.
+  std::unique_ptr<QObject> watcher_;
 
   // The engines attached; held while they are refreshed. Never taken inside mutex_.
   std::mutex engines_mutex_;

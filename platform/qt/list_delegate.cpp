@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/qt/snapshot_model.h"
+#include "platform/qt/stored_style.h"
 #include "platform/qt/tree_column.h"
 
 namespace platform::qt {
@@ -13,13 +14,26 @@ void ListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   QStyleOptionViewItem opt = option;
   initStyleOption(&opt, index);
   // A style's selected colours are the highlight of its cells, active or not.
-  if (const QVariant c = index.data(SnapshotModel::kSelectedTextRole); c.isValid()) {
-    opt.palette.setColor(QPalette::HighlightedText, c.value<QColor>());
+  const QVariant selected_text = index.data(SnapshotModel::kSelectedTextRole);
+  if (selected_text.isValid()) {
+    opt.palette.setColor(QPalette::HighlightedText, selected_text.value<QColor>());
   }
   if (const QVariant c = index.data(SnapshotModel::kSelectedBackgroundRole); c.isValid()) {
     opt.palette.setColor(QPalette::Highlight, c.value<QColor>());
+    // Its text, where the cell gives none, must stand out on its highlight.
+    if (!selected_text.isValid()) {
+      opt.palette.setColor(
+          QPalette::HighlightedText,
+          StandingOut(opt.palette.color(QPalette::HighlightedText), c.value<QColor>()));
+    }
   }
   const QVariant foreground = index.data(Qt::ForegroundRole);
+  // A cell with a ground of its own and no text colour draws in the list's text colour where
+  // that stands out there: the list's light text on a light marker cell would not.
+  if (!foreground.isValid() && opt.backgroundBrush.style() != Qt::NoBrush) {
+    opt.palette.setColor(QPalette::Text, StandingOut(opt.palette.color(QPalette::Text),
+                                                     opt.backgroundBrush.color()));
+  }
   if (const QVariant level = index.data(SnapshotModel::kTreeLevelRole); level.isValid()) {
     // The row's background lies under the room of its levels too, over the highlight the
     // view gave the whole cell: only the icon and text that follow show the row chosen. The

@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <future>
 #include <string>
+#include <utility>
 
 #include <QApplication>
+#include <QBasicTimer>
 #include <QComboBox>
 #include <QCursor>
 #include <QFontMetrics>
@@ -22,6 +24,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QThread>
+#include <QTimerEvent>
 #include <QWindow>
 #include <xcb/xcb.h>
 
@@ -96,9 +99,21 @@ class InputFilter final : public QObject {
         }
         if (m != nullptr && m->top() == object) {
           backend_.NoteWindowRect(window);
-          // Only what the user (or the window manager) did is input.
+          // Only what the user (or the window manager) did is input: for an MDI child, which
+          // the user moves and sizes inside the frame, whatever the mirror did not apply.
           const bool placed = e->type() == QEvent::Move || e->type() == QEvent::Resize;
-          if (placed && e->spontaneous()) m->PostPlacement(e->type() == QEvent::Move);
+          const bool child = qobject_cast<QMdiSubWindow*>(object) != nullptr && !m->applying();
+          if (placed && (e->spontaneous() || child)) {
+            // Once the window has laid its client out at the new size.
+            QMetaObject::invokeMethod(
+                object,
+                [this, window, moved = e->type() == QEvent::Move] {
+                  if (WindowMirror* placed_mirror = backend_.Mirror(window)) {
+                    placed_mirror->PostPlacement(moved);
+                  }
+                },
+                Qt::QueuedConnection);
+          }
         }
         return false;
       }
@@ -252,6 +267,64 @@ bool QtBackend::ShowsOpacity() const {
   if (x11 == nullptr || x11->connection() == nullptr) return true;
   return SelectionOwned(x11->connection(), "_NET_WM_CM_S0");
 }
+
+namespace {
+
+// How long a window may take to show and give the frame it asked for: several frames of any
+// display. A platform that takes its frames from the compositor gets none for a window the
+// compositor does not show (on another desktop), and the waiting program would stand still.
+constexpr int kFrameWaitMs = 100;
+
+// Waits for the next display frame of a window: it asks the window for one and calls
+// `done(true)` once the window, exposed on the screen, has drawn it, or `done(false)` when the
+// window goes first or no frame comes in time. A window just shown is exposed only once the
+// display has mapped it, which can take longer than a frame. The window owns it; it deletes
+// itself when done.
+class FrameWaiter final : public QObject {
+ public:
+  FrameWaiter(QWindow& window, std::function<void(bool)> done)
+      : QObject(&window), window_(window), done_(std::move(done)) {
+    window.installEventFilter(this);
+    window.requestUpdate();
+    // Started after the window's own request, so where both are due the frame comes first.
+    missed_.start(kFrameWaitMs, Qt::PreciseTimer, this);
+  }
+  ~FrameWaiter() override { Done(false); }
+
+  bool eventFilter(QObject* /*watched*/, QEvent* e) override {
+    if (!missed_.isActive() || !window_.isExposed()) return false;
+    if (e->type() == QEvent::Expose) window_.requestUpdate();
+    if (e->type() == QEvent::UpdateRequest) {
+      missed_.stop();
+      // Done once the window has drawn the frame it asked for, as it does in this event.
+      QMetaObject::invokeMethod(
+          this, [this] { Finish(/*drawn=*/true); }, Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ protected:
+  void timerEvent(QTimerEvent* e) override {
+    if (e->timerId() != missed_.timerId()) return QObject::timerEvent(e);
+    missed_.stop();
+    Finish(/*drawn=*/false);
+  }
+
+ private:
+  void Done(bool drawn) {
+    if (done_) std::exchange(done_, nullptr)(drawn);
+  }
+  void Finish(bool drawn) {
+    Done(drawn);
+    deleteLater();
+  }
+
+  QWindow& window_;
+  std::function<void(bool)> done_;
+  QBasicTimer missed_;
+};
+
+}  // namespace
 
 QtBackend::QtBackend()
     : metrics_(MeasureApplicationFont()),
@@ -534,6 +607,31 @@ ui::SizePx QtBackend::NaturalSize(ui::WindowHandle /*window*/,
     size.height += button_face_px_.height();
   }
   return size;
+}
+
+void QtBackend::AwaitShown(ui::WindowHandle window) {
+  // The GUI thread itself draws before it shows anything again.
+  if (QThread::currentThread() == context_->thread()) return;
+  auto shown = std::make_shared<std::promise<void>>();
+  std::future<void> done = shown->get_future();
+  OnGui([this, window, shown] {
+    WindowMirror* m = Mirror(window);
+    QWidget* top = m != nullptr ? m->top() : nullptr;
+    QWindow* native = top != nullptr ? top->window()->windowHandle() : nullptr;
+    // A window not on the screen is not waited for; one just shown, not yet exposed, is.
+    if (top == nullptr || !top->isVisible() || top->window()->isMinimized() || native == nullptr) {
+      shown->set_value();
+      return;
+    }
+    // Drawn and handed to the screen now; then the display's next frame of the window.
+    top->repaint();
+    std::make_unique<FrameWaiter>(*native, [this, window, shown](bool drawn) {
+      if (drawn && shown_hook_) shown_hook_(window);
+      shown->set_value();
+    }).release();
+  });
+  // A GUI thread that ends drops the command, and with it the promise.
+  done.wait_for(std::chrono::seconds(5));
 }
 
 QtBackend::Placed QtBackend::Recorded(ui::WindowHandle window) const {

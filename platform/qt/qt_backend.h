@@ -111,6 +111,16 @@ class QtBackend final : public ui::DisplayBackend {
   region::Rect ClientRect(ui::WindowHandle window) const override;
   // The primary screen's available area as it was when the backend was made.
   region::Rect DesktopRect() const override { return desktop_; }
+  // Any runtime thread: waits (for 5 seconds at most, for a GUI thread that no longer runs
+  // its event loop) until the GUI thread has drawn the window onto the screen and the
+  // window's next display frame has come (QWindow::requestUpdate), so the steps of a change
+  // drawn step by step are paced by the display itself. A window just shown is waited for
+  // until the display has exposed it; at once for a hidden or minimized window, and a window
+  // that shows no frame within a tenth of a second is not waited for any longer.
+  void AwaitShown(ui::WindowHandle window) override;
+  // Called on the GUI thread each time AwaitShown has seen its window shown, before the
+  // waiting thread goes on; a test takes its pictures of the screen there. Empty removes it.
+  void SetShownHook(std::function<void(ui::WindowHandle)> hook) { shown_hook_ = std::move(hook); }
   bool ShowsOpacity() const override;
   // Whether the system draws the frames and captions of top-level windows; where it does
   // not, a window draws its own (platform/qt/window_shape.h). Any thread.
@@ -208,6 +218,7 @@ class QtBackend final : public ui::DisplayBackend {
   bool wait_cursor_shown_ = false;
   bool program_ended_ = false;
   std::function<void(QWidget&)> dialog_hook_;
+  std::function<void(ui::WindowHandle)> shown_hook_;
   std::function<void()> ended_;
   // The system move of our own going on: the window, and the mouse and the window's place
   // as it began.

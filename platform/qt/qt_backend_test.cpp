@@ -30,6 +30,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -41,6 +42,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -416,6 +418,53 @@ TEST_F(QtBackendTest, TheClientRectIsWhereTheControlsSit) {
             2 * frame + caption + menu->height());
   report(kWiden);
   EXPECT_EQ(m.client()->width(), ui::HorizontalPixels(200, metrics));
+}
+
+// Stands for a display that gives its windows no frames, as a compositor does for a window it
+// does not show: the windows' requests for a frame go unanswered.
+class WithheldFrames final : public QObject {
+ public:
+  WithheldFrames() { qApp->installEventFilter(this); }
+  ~WithheldFrames() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* object, QEvent* e) override {
+    return e->type() == QEvent::UpdateRequest && object->isWindowType();
+  }
+};
+
+// An outline set with redraw waits for the window's next frame, so each step of a change
+// drawn step by step shows; where the display gives the window no frame, the program goes on
+// without one instead of standing still, and no step counts as shown.
+TEST_F(QtBackendTest, AnOutlineRedrawnGoesOnWhereTheWindowGetsNoFrame) {
+  constexpr ui::EventId kReshape = ui::kEventUser;
+  constexpr int kSteps = 20;
+  std::atomic<int> reshaped = 0;
+  runtime.StartMain([&] {
+    ui::Window window(kClientWindow);
+    window.Open();
+    while (window.Accept()) {
+      if (ui::Event() != kReshape) continue;
+      for (int step = 1; step <= kSteps; ++step) {
+        ui::SetWindowRgn(window.handle(), region::CreateRectRgn(0, 0, 100 + step, 60),
+                         /*redraw=*/true);
+      }
+      ++reshaped;
+    }
+  });
+  WindowMirror& m = Find("Client");
+  int shown = 0;
+  display.SetShownHook([&](ui::WindowHandle h) { shown += h == m.handle() ? 1 : 0; });
+  {
+    WithheldFrames withheld;
+    ui::PostToWindow(m.handle(), kReshape);
+    // Waiting a frame's time for each step, not seconds.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reshaped == 1; }, /*timeout=*/60000));
+    EXPECT_EQ(shown, 0);
+  }
+  ui::PostToWindow(m.handle(), kReshape);
+  Settle();
+  EXPECT_EQ(reshaped, 2);
+  EXPECT_EQ(shown, kSteps);
+  display.SetShownHook({});
 }
 
 // The frame's client area holds its tool strip, MDI area and status bar: all below its menu
@@ -1003,11 +1052,33 @@ void MenuFrameProcedure() {
 TEST_F(QtBackendTest, MenuTextsAndTheCursorFollowTheProgram) {
   runtime.StartMain(MenuFrameProcedure);
   WindowMirror& frame = Find("Menu test");
-  // The menu bar shows its menus' texts; icons (here one the program ships) show on the
-  // entries below it.
+  // The menu bar shows a menu's icon (here one the program ships) before its text, and the
+  // entries below it show theirs.
   EXPECT_EQ(frame.action(kToolsMenu)->text(), "&Tools");
-  EXPECT_TRUE(frame.action(kToolsMenu)->icon().isNull());
   EXPECT_FALSE(frame.action(kRun)->icon().isNull());
+  {
+    auto* bar = qobject_cast<QMainWindow*>(frame.top())->menuBar();
+    const QRect entry = bar->actionGeometry(frame.action(kToolsMenu));
+    const QImage shown = bar->grab().toImage();
+    const int side = bar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, bar);
+    const QImage icon = QIcon(LoadPicture("zov.ico")).pixmap(side).toImage();
+    const std::optional<QPoint> at = platform::testing::FindPicture(shown, entry, icon);
+    ASSERT_TRUE(at.has_value()) << "no icon on the bar's entry";
+    // The text follows the icon, in the bar's text colour, and the entry holds it whole.
+    const QColor ink = bar->palette().color(QPalette::ButtonText);
+    EXPECT_TRUE(platform::testing::Shows(
+        shown, QRect(QPoint(at->x() + side + 1, entry.top()), entry.bottomRight()), ink));
+    EXPECT_FALSE(platform::testing::Shows(
+        shown, QRect(entry.topLeft(), QPoint(at->x() - 1, entry.bottom())), ink));
+    EXPECT_GE(entry.width(), side + bar->fontMetrics().horizontalAdvance("Tools"));
+    // Opened, the menu shows its item's icon beside the item.
+    QMenu* tools = frame.menu(kToolsMenu);
+    tools->popup(bar->mapToGlobal(entry.bottomLeft()));
+    Settle();
+    const QRect run = tools->actionGeometry(frame.action(kRun));
+    EXPECT_TRUE(platform::testing::FindPicture(tools->grab().toImage(), run, icon).has_value());
+    tools->hide();
+  }
   EXPECT_EQ(frame.action(kRun)->text(), "&Run");
   EXPECT_TRUE(frame.action(kStop)->isEnabled());
   ui::PostToWindow(frame.handle(), kRename);

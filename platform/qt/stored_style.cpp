@@ -1,8 +1,10 @@
 #include "platform/qt/stored_style.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
+#include <QApplication>
 #include <QString>
 #include <QVariant>
 #include <QWidget>
@@ -77,6 +79,55 @@ int64_t StoredFromColor(const QColor& color) {
   if (!color.isValid()) return kNoColor;
   return static_cast<int64_t>(color.red()) | (static_cast<int64_t>(color.green()) << 8) |
          (static_cast<int64_t>(color.blue()) << 16);
+}
+
+namespace {
+
+// The relative luminance of a colour, from 0 (black) to 1 (white), as contrast ratios use it.
+double Luminance(const QColor& c) {
+  const auto linear = [](double v) {
+    return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+  const double la = Luminance(a);
+  const double lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// Below this even a bold text is hard to make out; above it the program's colours stay.
+constexpr double kLeastContrast = 2.0;
+
+}  // namespace
+
+QColor StandingOut(const QColor& ink, const QColor& ground) {
+  if (!ground.isValid() || (ink.isValid() && Contrast(ink, ground) >= kLeastContrast)) return ink;
+  const QColor black(Qt::black);
+  const QColor white(Qt::white);
+  return Contrast(black, ground) >= Contrast(white, ground) ? black : white;
+}
+
+void KeepIndicatorVisible(QWidget& widget) {
+  // The palette keeps which roles are the widget's own: the others go on following its
+  // window's.
+  QPalette palette = widget.palette();
+  const QPalette& system = QApplication::palette();
+  // The indicator's ground is the system's, as the system draws it whatever the window's
+  // colour. The styles outline it in a darker shade of the window colour, which shows on a
+  // light window; where neither the ground nor the outline shows, it takes black or white.
+  constexpr double kSeen = 1.5;
+  const QColor around = palette.color(QPalette::Window);
+  QColor ground = system.color(QPalette::Base);
+  if (Contrast(ground, around) < kSeen && Contrast(around.darker(140), around) < kSeen) {
+    ground = StandingOut(QColor(), around);
+  }
+  const QColor mark = StandingOut(system.color(QPalette::Text), ground);
+  // Set even where they are the colours now, so a window colour set later leaves them.
+  palette.setColor(QPalette::Base, ground);
+  palette.setColor(QPalette::Text, mark);
+  widget.setPalette(palette);
 }
 
 QFont FontFromStored(const QFont& base, std::string_view typeface, int32_t size, int32_t style) {

@@ -27,6 +27,18 @@ QColor ColorFromStored(int64_t stored, const QPalette& palette);
 // The stored value of a plain colour (00BBGGRRh).
 int64_t StoredFromColor(const QColor& color);
 
+// `ink` where it stands out on `ground` (a contrast ratio of at least 2 to 1), else black or
+// white, whichever stands out more: for what the program draws in a colour it did not choose
+// for that ground.
+QColor StandingOut(const QColor& ink, const QColor& ground);
+
+// A check box's or radio button's indicator (its box or circle, and the mark in it) keeps the
+// system's ground where that shows on the window colour around it, and a mark that stands out
+// from its ground. The styles draw the indicator in the Base and Text colours, which a stored
+// colour sets to itself, so on a dark window an empty indicator would vanish. The label keeps
+// the stored colours. Call after ApplyStoredLook.
+void KeepIndicatorVisible(QWidget& widget);
+
 // `base` with the stored typeface (empty keeps it), size in points (0 or less keeps it) and
 // style (0 or less keeps it).
 QFont FontFromStored(const QFont& base, std::string_view typeface, int32_t size, int32_t style);

@@ -24,6 +24,7 @@
 #include "platform/core/number.h"
 #include "platform/qt/key_translation.h"
 #include "platform/qt/menu_bar_hilite.h"
+#include "platform/qt/menu_bar_icons.h"
 #include "platform/qt/picture_widget.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/snapshot_model.h"
@@ -248,11 +249,13 @@ void WindowMirror::BuildTop(WindowMirror* frame, WindowMirror* owner) {
       sub->resize(container->size().grownBy(m));
       if (px.x() > 0 || px.y() > 0) sub->move(px.topLeft());
       // Now and once the area has shown and placed the child, which it does later.
-      GrowFrameToShow(frame->top(), frame->mdi_area(), sub);
+      frame->GrowFrameToShow(sub);
       QTimer::singleShot(
           0, sub,
-          [main = QPointer<QWidget>(frame->top()), area = QPointer<QMdiArea>(frame->mdi_area()),
-           child = QPointer<QWidget>(sub)] { GrowFrameToShow(main, area, child); });
+          [backend = &backend_, frame_handle = frame->handle(), child = QPointer<QWidget>(sub)] {
+            WindowMirror* f = backend->Mirror(frame_handle);
+            if (f != nullptr && child) f->GrowFrameToShow(child);
+          });
       top_ = sub;
     } else if (tool_window()) {
       // A dock widget of the frame, floating until it is docked. Its caption is the
@@ -268,8 +271,8 @@ void WindowMirror::BuildTop(WindowMirror* frame, WindowMirror* owner) {
       dock->setFloating(true);
       client_->setMinimumSize(0, 0);
       SizeFloating(*dock, client_size);
-      dock->move(px.topLeft());
       top_ = dock;
+      MoveFloating(*dock);
     } else {
       QWidget* parent = owner != nullptr ? owner->top() : nullptr;
       // An owned window stays above its owner.
@@ -327,6 +330,7 @@ QMenuBar* WindowMirror::menu_bar() { return menu_bar_; }
 
 void WindowMirror::BuildMenus(const std::vector<ControlView>& controls) {
   if (view_.structure == nullptr || menu_bar_ == nullptr) return;
+  ShowIconsBesideTexts(*menu_bar_);
   std::map<FieldId, const ControlView*> by_field;
   for (const ControlView& c : controls) by_field[c.field] = &c;
   const ui::WindowStructure& s = *view_.structure;
@@ -395,13 +399,9 @@ void WindowMirror::ApplyMenuEntry(WidgetItem& item) {
   item.action->setVisible(!Flag(v.properties, Prop::Hide));
   item.action->setStatusTip(Q(PropOf(v.properties, Prop::Msg)));
   item.action->setToolTip(Q(PropOf(v.properties, Prop::Tip)));
+  // On the bar too: it shows the icon before the text (ShowIconsBesideTexts).
   const QPixmap icon = LoadPicture(PropOf(v.properties, Prop::Icon));
-  // A menu bar shows an entry's icon in place of its text, and the text is what the user
-  // reads there: icons show in the menus below it.
-  const QObject* holder =
-      item.menu ? static_cast<QObject*>(item.menu->parentWidget()) : item.action->parent();
-  const bool on_bar = menu_bar_ != nullptr && holder == menu_bar_;
-  item.action->setIcon(icon.isNull() || on_bar ? QIcon() : QIcon(icon));
+  item.action->setIcon(icon.isNull() ? QIcon() : QIcon(icon));
   // A key presses the entry through the runtime (QtBackend's key filter), so it is no Qt
   // shortcut; the program writes the key into the entry's text where it wants it shown.
   item.alerts = AlertsOf(v.properties);
@@ -638,7 +638,7 @@ void WindowMirror::PerformStdAction(ui::StdAction action) {
       if (area) area->tileSubWindows();
       break;
     case ui::StdAction::kCascade:
-      if (area) area->cascadeSubWindows();
+      if (area) CascadeKeepingSizes(*area);
       break;
     case ui::StdAction::kArrange:
       if (area) {

@@ -157,9 +157,20 @@ class WindowMirror {
   void ApplyDocked();
   void ApplyToolGeometry(const ui::RectDu& before);
   void ApplyMinWidth();
+  // A floating tool window to its place: where the program put it, or without a place
+  // (0, 0) over the middle of the frame's area.
+  void MoveFloating(QDockWidget& dock) const;
   // A floating tool window's size for a client area of `client` pixels.
   static void SizeFloating(QDockWidget& dock, QSize client);
-  static void GrowFrameToShow(QWidget* main, QMdiArea* area, QWidget* child);
+  // The frame's: grows to show its child whole where the screen has room; where it has not,
+  // the child moves inside the area, and shrinks to it (its client then scrolls) only where
+  // it is larger. The program hears of the frame's new size as of the user's sizing.
+  void GrowFrameToShow(QWidget* child);
+  // The children one below and right of the other, each at its own size (OwnSize) where the
+  // area has room for it there, and cut to the area where it has not.
+  void CascadeKeepingSizes(QMdiArea& area) const;
+  // An MDI child's sub-window at the size the program gave its client.
+  QSize OwnSize() const;
   static QSize WithinScreen(const QWidget& window, QSize size);
   QRect PixelRect(const ui::RectDu& du) const;
   QMenuBar* menu_bar();

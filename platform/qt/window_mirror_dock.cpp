@@ -7,6 +7,8 @@
 #include <QDockWidget>
 #include <QLayout>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QScreen>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/widgets/widget_support.h"
@@ -56,6 +58,25 @@ void WindowMirror::SizeFloating(QDockWidget& dock, QSize client) {
   dock.resize(client + (client - inner));
 }
 
+void WindowMirror::MoveFloating(QDockWidget& dock) const {
+  if (view_.at.x != 0 || view_.at.y != 0) {
+    dock.move(PixelRect(view_.at).topLeft());
+    return;
+  }
+  // Without a place of its own it floats in the middle of the frame's area, as a window the
+  // system places; never over the frame's menu bar.
+  const WindowMirror* frame = backend_.frame();
+  QRect over;
+  if (frame != nullptr && frame->mdi_area() != nullptr) {
+    over = QRect(frame->mdi_area()->mapToGlobal(QPoint(0, 0)), frame->mdi_area()->size());
+  } else if (const QScreen* screen = dock.screen()) {
+    over = screen->availableGeometry();
+  }
+  QRect placed(QPoint(0, 0), dock.frameGeometry().size());
+  placed.moveCenter(over.center());
+  dock.move(std::max(over.left(), placed.left()), std::max(over.top(), placed.top()));
+}
+
 void WindowMirror::ApplyDocked() {
   auto* dock = qobject_cast<QDockWidget*>(top_.data());
   if (dock == nullptr) return;
@@ -70,7 +91,7 @@ void WindowMirror::ApplyDocked() {
   if (area == Qt::NoDockWidgetArea) {
     dock->setFloating(true);
     SizeFloating(*dock, QSize(std::max(px.width(), 1), std::max(px.height(), 1)));
-    dock->move(px.topLeft());
+    MoveFloating(*dock);
     if (!view_.shown_nowhere() && !view_.hidden) dock->show();
     return;
   }

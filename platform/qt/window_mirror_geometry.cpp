@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRegion>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 
 #include "platform/qt/qt_backend.h"
@@ -22,17 +24,64 @@ using ui::Input;
 using ui::Prop;
 
 // A child larger than the frame's area would open cut off behind the frame's edges; the frame
-// grows to show it whole, as far as the screen allows. The frame's size in the model stays as
-// declared: this is only how the display makes room.
-void WindowMirror::GrowFrameToShow(QWidget* main, QMdiArea* area, QWidget* child) {
-  if (main == nullptr || area == nullptr || child == nullptr) return;
+// grows to show it whole, as far as the screen allows. Qt's placement may also put a child
+// beside the others where it sticks out of the area: it comes inside.
+void WindowMirror::GrowFrameToShow(QWidget* child) {
+  auto* main = qobject_cast<QMainWindow*>(top_.data());
+  if (main == nullptr || !mdi_area_ || child == nullptr) return;
+  QMdiArea* area = mdi_area_;
   // The area may have pushed the child past its top-left edge to fit it; place it back.
   if (child->x() < 0 || child->y() < 0)
     child->move(std::max(0, child->x()), std::max(0, child->y()));
   const QSize missing(std::max(0, child->x() + child->width() - area->width()),
                       std::max(0, child->y() + child->height() - area->height()));
-  if (missing.width() == 0 && missing.height() == 0) return;
-  main->resize(WithinScreen(*main, (main->size() + missing).expandedTo(main->size())));
+  if (missing.width() != 0 || missing.height() != 0) {
+    const QSize before = main->size();
+    main->resize(WithinScreen(*main, (main->size() + missing).expandedTo(main->size())));
+    // The program hears of the frame's new size, as the window manager's sizing would tell
+    // it, and places what follows the frame's edges anew.
+    if (main->size() != before) PostPlacement(/*moved=*/false);
+  }
+  const QSize room = area->viewport()->size();
+  const QSize size = child->size().boundedTo(room);
+  if (size != child->size()) child->resize(size);
+  const QPoint at(std::clamp(child->x(), 0, std::max(0, room.width() - size.width())),
+                  std::clamp(child->y(), 0, std::max(0, room.height() - size.height())));
+  if (at != child->pos()) child->move(at);
+}
+
+QSize WindowMirror::OwnSize() const {
+  auto* sub = qobject_cast<QMdiSubWindow*>(top_.data());
+  if (sub == nullptr || !client_ || client_->parentWidget() == nullptr) return {};
+  const QRect px = PixelRect(view_.at);
+  const QSize client(std::max(px.width(), 40), std::max(px.height(), 20));
+  // The child's menu bar lies above its client, inside the sub-window's caption and frame.
+  const QSize around = client_->parentWidget()->size() - client_->size();
+  return (client + around).grownBy(sub->contentsMargins());
+}
+
+void WindowMirror::CascadeKeepingSizes(QMdiArea& area) const {
+  const QSize room = area.viewport()->size();
+  // Each one a caption's height below and right of the one before, the active one on top; a
+  // child is made smaller only where it would stick out of the area there. Where less than
+  // half the area is left, the steps start again at its corner.
+  int offset = 0;
+  for (QMdiSubWindow* sub : area.subWindowList(QMdiArea::ActivationHistoryOrder)) {
+    if (sub->isHidden() || sub->isMinimized()) continue;
+    if (sub->isMaximized()) sub->showNormal();
+    ui::WindowHandle handle = 0;
+    FieldOfObject(sub, &handle);
+    const WindowMirror* child = backend_.Mirror(handle);
+    QSize own = child != nullptr ? child->OwnSize() : QSize();
+    if (own.isEmpty()) own = sub->size();
+    if (room.width() - offset < room.width() / 2 || room.height() - offset < room.height() / 2) {
+      offset = 0;
+    }
+    const QSize size = own.boundedTo(room - QSize(offset, offset));
+    sub->setGeometry(QRect(QPoint(offset, offset), size));
+    sub->raise();
+    offset += sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+  }
 }
 
 // `size` cut to the screen's available area less the window's own frame: a frame never
@@ -99,11 +148,12 @@ void WindowMirror::ApplyGeometry(const ui::RectDu& before, bool put_back) {
   const int unit_y = std::max(1, m.char_height_px / 8);
   const QRect px = PixelRect(at);
   const QSize wanted(std::max(px.width(), 40), std::max(px.height(), 20));
-  QWidget* sized = view_.kind == ui::WindowKind::kFrame ? top_.data() : client_.data();
+  // A frame's size is its MDI area's, as it opened: the bars come on top of it.
+  QWidget* sized = mdi_area_ ? static_cast<QWidget*>(mdi_area_.data()) : client_.data();
   if (std::abs(sized->width() - wanted.width()) >= unit_x ||
       std::abs(sized->height() - wanted.height()) >= unit_y) {
     if (view_.kind == ui::WindowKind::kFrame) {
-      top_->resize(WithinScreen(*top_, wanted));
+      top_->resize(WithinScreen(*top_, top_->size() + wanted - sized->size()));
     } else {
       client_->setMinimumSize(wanted);
       client_->resize(wanted);
@@ -159,7 +209,8 @@ void WindowMirror::PostPlacement(bool moved) {
   if (!top_ || !client_ || applying() || closing_) return;
   const ui::TextMetrics& m = backend_.Metrics();
   const QPoint at = top_->pos();
-  const QSize size = client_->size();
+  // A frame's size is its MDI area's, as ApplyGeometry reads it.
+  const QSize size = mdi_area_ ? mdi_area_->size() : client_->size();
   Input in;
   in.kind = moved ? Input::Kind::kMoved : Input::Kind::kSized;
   in.at = {at.x() * 4 / m.average_char_width_px, at.y() * 8 / m.char_height_px,

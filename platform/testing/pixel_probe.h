@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdlib>
+#include <optional>
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
 #include <QRect>
 
 namespace platform::testing {
@@ -24,6 +26,36 @@ inline bool Shows(const QImage& image, const QRect& area, const QColor& colour) 
     }
   }
   return false;
+}
+
+// Where `image` shows `picture` within `area`: the top-left corner of a place where every
+// opaque pixel of `picture` shows (within a small distance); nullopt when none does. The
+// picture's translucent pixels mix with what lies below, so they are not compared.
+inline std::optional<QPoint> FindPicture(const QImage& image, const QRect& area,
+                                         const QImage& picture) {
+  constexpr int kTolerance = 24;  // sum of the three channel distances
+  const QImage p = picture.convertToFormat(QImage::Format_ARGB32);
+  const QImage shown = image.convertToFormat(QImage::Format_ARGB32);
+  const QRect within = area.intersected(shown.rect());
+  for (int top = within.top(); top + p.height() - 1 <= within.bottom(); ++top) {
+    for (int left = within.left(); left + p.width() - 1 <= within.right(); ++left) {
+      bool all = true;
+      int opaque = 0;
+      for (int y = 0; all && y < p.height(); ++y) {
+        for (int x = 0; all && x < p.width(); ++x) {
+          const QRgb want = p.pixel(x, y);
+          if (qAlpha(want) != 255) continue;
+          ++opaque;
+          const QRgb got = shown.pixel(left + x, top + y);
+          all = std::abs(qRed(got) - qRed(want)) + std::abs(qGreen(got) - qGreen(want)) +
+                    std::abs(qBlue(got) - qBlue(want)) <
+                kTolerance;
+        }
+      }
+      if (all && opaque > 0) return QPoint(left, top);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform::testing

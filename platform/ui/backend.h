@@ -308,6 +308,10 @@ class DesktopServices {
   virtual region::Rect ClientRect(WindowHandle window) const = 0;
   // The desktop's rectangle in pixels: the part of the screen windows may cover.
   virtual region::Rect DesktopRect() const = 0;
+  // Returns once the screen shows the window as the program last sent it (its outline,
+  // place and controls) and the display has shown a frame of it; at once for a window the
+  // screen does not show. So a change drawn step by step shows each step.
+  virtual void AwaitShown(WindowHandle window) = 0;
   // True when the desktop composites windows, so a top-level window's Opacity shows.
   virtual bool ShowsOpacity() const = 0;
   // The mouse position in screen pixels, and moving it.

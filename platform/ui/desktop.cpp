@@ -102,11 +102,17 @@ bool ShowWindow(WindowHandle window, int32_t command) {
   return was_shown;
 }
 
-int32_t SetWindowRgn(WindowHandle window, std::optional<region::Region> outline, bool /*redraw*/) {
+int32_t SetWindowRgn(WindowHandle window, std::optional<region::Region> outline, bool redraw) {
   AssertRuntimeLockHeld();
   Window* w = detail::FindWindow(window);
   if (w == nullptr) return 0;
   w->SetShape(std::move(outline));
+  if (redraw) {
+    // Redrawn now: the screen shows the outline before the program changes it again, so an
+    // outline changed step by step (a growing circle) shows every step.
+    w->Flush();
+    detail::Backend().AwaitShown(window);
+  }
   return 1;
 }
 

@@ -66,7 +66,9 @@ bool ShowWindow(WindowHandle window, int32_t command);
 
 // SetWindowRgn: the window's outline becomes `outline` (pixels from its top-left corner),
 // or its plain rectangle again for nullopt; the window keeps its own copy. Answers 1, or 0
-// when no open window has the handle. `redraw` is accepted; the display always redraws.
+// when no open window has the handle. The display always redraws; with `redraw` the call
+// returns once the screen shows the new outline (DesktopServices::AwaitShown), holding the
+// runtime lock meanwhile.
 int32_t SetWindowRgn(WindowHandle window, std::optional<region::Region> outline, bool redraw);
 
 // SetWindowPos for the window's place in the stacking order: after HWND_TOPMOST the window

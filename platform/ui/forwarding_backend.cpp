@@ -52,6 +52,7 @@ region::Rect ForwardingBackend::ClientRect(WindowHandle window) const {
 }
 
 region::Rect ForwardingBackend::DesktopRect() const { return target_.DesktopRect(); }
+void ForwardingBackend::AwaitShown(WindowHandle window) { target_.AwaitShown(window); }
 bool ForwardingBackend::ShowsOpacity() const { return target_.ShowsOpacity(); }
 region::Point ForwardingBackend::MousePosition() const { return target_.MousePosition(); }
 void ForwardingBackend::SetMousePosition(int32_t x, int32_t y) { target_.SetMousePosition(x, y); }

@@ -54,6 +54,7 @@ class ForwardingBackend : public DisplayBackend {
   region::Rect WindowRect(WindowHandle window) const override;
   region::Rect ClientRect(WindowHandle window) const override;
   region::Rect DesktopRect() const override;
+  void AwaitShown(WindowHandle window) override;
   bool ShowsOpacity() const override;
   region::Point MousePosition() const override;
   void SetMousePosition(int32_t x, int32_t y) override;

@@ -1,6 +1,7 @@
 // Check boxes: a click toggles them through the runtime, which sends the new state back.
 #include <QCheckBox>
 
+#include "platform/qt/stored_style.h"
 #include "platform/qt/widgets/widget_family.h"
 #include "platform/qt/widgets/widget_support.h"
 #include "platform/qt/window_mirror.h"
@@ -25,6 +26,7 @@ class CheckFamily final : public WidgetFamily {
 
   void Apply(WindowMirror& /*mirror*/, WidgetItem& item, const QRect& /*rect*/) const override {
     static_cast<QCheckBox*>(item.widget.data())->setText(Q(item.view.text));
+    KeepIndicatorVisible(*item.widget);
   }
 
   void ApplyScreenText(WindowMirror& /*mirror*/, WidgetItem& item) const override {

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
+#include "platform/qt/stored_style.h"
 #include "platform/qt/widgets/widget_family.h"
 #include "platform/qt/widgets/widget_support.h"
 #include "platform/qt/window_mirror.h"
@@ -63,6 +64,7 @@ class RadioFamily final : public WidgetFamily {
   }
   void Apply(WindowMirror& /*mirror*/, WidgetItem& item, const QRect& /*rect*/) const override {
     static_cast<QRadioButton*>(item.widget.data())->setText(Q(item.view.text));
+    KeepIndicatorVisible(*item.widget);
   }
   void Created(WindowMirror& mirror, WidgetItem& item) const override {
     if (const WidgetItem* option = mirror.Find(item.view.parent);
